@@ -1,0 +1,92 @@
+#pragma once
+// The multiple-document main window: menus and keys from the tables, command routing,
+// idle updates of the toolbar and the status panes, and the framework's close.
+
+#include "platform/CmdTarget.h"
+#include "platform/ResourceTypes.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+
+class CMDIChildWnd;
+class CStatusBar;
+class CToolBar;
+class QMdiArea;
+class QMenu;
+
+class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+public:
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
+
+    // Builds the window from the resources with this id and runs OnCreate; false on failure.
+    bool LoadFrame(UINT nIDResource);
+
+    bool OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI) override;
+    // Sends a command as a menu item, key or button does: only when it is enabled.
+    bool SendCommand(UINT nID);
+    // Whether the command is enabled right now.
+    bool IsCommandEnabled(UINT nID);
+
+    QMdiArea* GetMDIClient() const { return m_pMDIClient; }
+    CMDIChildWnd* MDIGetActive() const;
+    void MDIActivate(CMDIChildWnd* pChild);
+
+    void SetMessageText(const QString& text);
+    void SetMessageText(UINT nID);
+    QString GetMessageText() const;
+
+    void RegisterControlBar(UINT nID, QWidget* pBar);
+    QWidget* GetControlBar(UINT nID) const;
+    void ShowControlBar(QWidget* pBar, bool bShow);
+    void EnableDocking(uint32_t dwDockStyle);
+    void DockControlBar(CToolBar* pBar);
+
+    // The menu bar in force (the frame's own, or the active document window's).
+    UINT GetActiveMenuResource() const { return m_nActiveMenu; }
+    // The popup menus of a menu set, built on first use.
+    const std::vector<QMenu*>& MenuPopups(UINT nIDResource);
+    // Enabling and check marks of a popup, as before it opens.
+    void UpdateMenu(QMenu* pMenu);
+    // The toolbar buttons and key indicators, as when the program is idle.
+    void OnIdle();
+    void OnUpdateFrameTitle();
+
+    // Translates one key press through the accelerator tables; true when a table took it.
+    bool TranslateAccelerator(const QKeyCombination& key);
+
+protected:
+    virtual int OnCreate();
+    // The close request handler; the framework's close asks about documents and may refuse.
+    virtual void OnClose();
+    virtual void OnWindowNew() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct MenuSet {
+        std::vector<QMenu*> popups;
+    };
+
+    QMenu* buildPopup(const PopupRes& popup);
+    void fillRecentFiles(QMenu* pMenu);
+    void fillWindowList(QMenu* pMenu);
+    void activateMenuSet(UINT nIDResource);
+    void scheduleIdle();
+    bool translateThrough(UINT nIDAccel, const QKeyCombination& key);
+    bool translateMDIKeys(const QKeyCombination& key);
+    void onBarCheck(UINT nID);
+    void updateLockIndicators();
+
+    QMdiArea* m_pMDIClient = nullptr;
+    UINT m_nIDResource = 0;
+    UINT m_nActiveMenu = 0;
+    std::map<UINT, MenuSet> m_menuSets;
+    std::map<UINT, QWidget*> m_controlBars;
+    QTimer m_idleTimer;
+    bool m_bCloseAccepted = false;
+};

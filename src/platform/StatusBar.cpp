@@ -1,0 +1,87 @@
+#include "platform/StatusBar.h"
+
+#include "platform/ControlBarStyles.h"
+#include "platform/MDIFrameWnd.h"
+#include "platform/ResourceLoader.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+CStatusBar::CStatusBar() = default;
+
+bool CStatusBar::Create(CMDIFrameWnd* pParentWnd, uint32_t dwStyle, UINT nID)
+{
+    if (!pParentWnd)
+        return false;
+    setParent(pParentWnd);
+    setObjectName(QStringLiteral("StatusBar%1").arg(nID));
+    pParentWnd->RegisterControlBar(nID, this);
+    setVisible(dwStyle & WS_VISIBLE);
+    return true;
+}
+
+bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
+{
+    for (const Pane& pane : m_panes) {
+        removeWidget(pane.label);
+        delete pane.label;
+    }
+    m_panes.clear();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    for (int i = 0; i < nIDCount; ++i) {
+        const UINT id = lpIDArray[i];
+        QString text;
+        if (id != 0) {
+            if (!AfxHasString(id))
+                return false;
+            text = AfxLoadString(id);
+        }
+        auto* label = new QLabel(text, this);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        const int border = 2 * (label->frameWidth() + label->margin() + 2);
+        label->setFixedWidth(id == 0 ? screenWidth / 4
+                                     : label->fontMetrics().horizontalAdvance(text) + border);
+        addWidget(label, 0);
+        m_panes.push_back({id, label});
+    }
+    return true;
+}
+
+int CStatusBar::CommandToIndex(UINT nID) const
+{
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        if (m_panes[i].id == nID)
+            return int(i);
+    }
+    return -1;
+}
+
+UINT CStatusBar::GetItemID(int nIndex) const
+{
+    return (nIndex >= 0 && nIndex < GetCount()) ? m_panes[size_t(nIndex)].id : 0;
+}
+
+QString CStatusBar::GetPaneText(int nIndex) const
+{
+    const QLabel* label = PaneLabel(nIndex);
+    return label ? label->text() : QString();
+}
+
+void CStatusBar::SetPaneText(int nIndex, const QString& text)
+{
+    if (QLabel* label = PaneLabel(nIndex); label && label->text() != text)
+        label->setText(text);
+}
+
+QLabel* CStatusBar::PaneLabel(int nIndex) const
+{
+    return (nIndex >= 0 && nIndex < GetCount()) ? m_panes[size_t(nIndex)].label : nullptr;
+}
+
+int CStatusBar::MessagePaneIndex() const
+{
+    return CommandToIndex(0);
+}

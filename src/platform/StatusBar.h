@@ -1,0 +1,36 @@
+#pragma once
+// A status bar of fixed panes side by side from the left edge; messages go to the separator pane.
+
+#include <QStatusBar>
+#include <vector>
+
+using UINT = unsigned int;
+
+class CMDIFrameWnd;
+class QLabel;
+
+class CStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    CStatusBar();
+
+    bool Create(CMDIFrameWnd* pParentWnd, uint32_t dwStyle, UINT nID);
+    // Each pane's text is the string with the pane's id; false when one cannot be loaded.
+    bool SetIndicators(const UINT* lpIDArray, int nIDCount);
+
+    int CommandToIndex(UINT nID) const;
+    UINT GetItemID(int nIndex) const;
+    int GetCount() const { return int(m_panes.size()); }
+    QString GetPaneText(int nIndex) const;
+    void SetPaneText(int nIndex, const QString& text);
+    QLabel* PaneLabel(int nIndex) const;
+    // The pane that shows prompts and the idle text.
+    int MessagePaneIndex() const;
+
+private:
+    struct Pane {
+        UINT id;
+        QLabel* label;
+    };
+    std::vector<Pane> m_panes;
+};

@@ -1,0 +1,169 @@
+#include "platform/UserInterface.h"
+
+#include "platform/CommandLine.h"
+#include "res/resource.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPushButton>
+
+namespace {
+
+CUserInterface g_realUserInterface;
+CUserInterface* g_pUserInterface = &g_realUserInterface;
+
+// "Description|pattern|...||" into the chooser's "Description (pattern)" entries.
+QStringList nameFilters(const QString& filter)
+{
+    QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i];
+        const QString pattern = parts[i + 1];
+        if (description.isEmpty() && pattern.isEmpty())
+            break;
+        const QString shown = description.trimmed();
+        if (shown.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
+            result << shown;
+        else
+            result << QStringLiteral("%1 (%2)").arg(shown, pattern);
+    }
+    return result;
+}
+
+QWidget* ownerOr(QWidget* owner)
+{
+    return owner ? owner : QApplication::activeWindow();
+}
+
+} // namespace
+
+CUserInterface& AfxUserInterface()
+{
+    return *g_pUserInterface;
+}
+
+CUserInterface* AfxSetUserInterface(CUserInterface* ui)
+{
+    CUserInterface* previous = g_pUserInterface;
+    g_pUserInterface = ui ? ui : &g_realUserInterface;
+    return previous;
+}
+
+int CUserInterface::MessageBox(QWidget* owner, const QString& text, const QString& caption,
+                               UINT type)
+{
+    QMessageBox box(ownerOr(owner));
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int result;
+    };
+    std::vector<Choice> choices;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNOCANCEL:
+        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO},
+                   {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO:
+        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+    default:
+        choices = {{QMessageBox::Ok, IDOK}};
+        break;
+    }
+    for (const Choice& c : choices)
+        box.addButton(c.button);
+    box.setDefaultButton(choices.front().button);
+    box.exec();
+    for (const Choice& c : choices) {
+        if (box.clickedButton() == box.button(c.button))
+            return c.result;
+    }
+    // Closed with Esc or the close box: the box's cancel choice, or its only button.
+    return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+}
+
+bool CUserInterface::ChooseFile(QWidget* owner, const FileChooserRequest& request, QString* path)
+{
+    QFileDialog dialog(ownerOr(owner), request.title.isEmpty()
+                                           ? (request.open ? QFileDialog::tr("Open")
+                                                           : QFileDialog::tr("Save As"))
+                                           : request.title);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open && request.fileMustExist ? QFileDialog::ExistingFile
+                                                             : QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters(request.filter));
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    if (!request.initialName.isEmpty())
+        dialog.selectFile(request.initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    *path = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+bool CUserInterface::ChooseFont(QWidget* owner, QFont* font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, *font, ownerOr(owner), QString(),
+                                              QFontDialog::ScalableFonts |
+                                                  QFontDialog::NonScalableFonts);
+    if (ok)
+        *font = chosen;
+    return ok;
+}
+
+bool CUserInterface::PrintDialog(QWidget* owner, QPrinter* printer)
+{
+    QPrintDialog dialog(printer, ownerOr(owner));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CUserInterface::PageSetupDialog(QWidget* owner, QPrinter* printer)
+{
+    QPageSetupDialog dialog(printer, ownerOr(owner));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int CUserInterface::RunModal(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
+int CUserInterface::RunCommandLine(const QString& line)
+{
+    return RunCommandLineReal(line);
+}
+
+void CUserInterface::Beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,279 @@
+#include "platform/WinApp.h"
+
+#include "platform/DocManager.h"
+#include "platform/MDIFrameWnd.h"
+#include "platform/UserInterface.h"
+#include "res/resource.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+QString configHome()
+{
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : xdg;
+}
+
+} // namespace
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+CMDIFrameWnd* AfxGetMainWnd()
+{
+    return g_pApp ? g_pApp->m_pMainWnd : nullptr;
+}
+
+CWinApp::CWinApp() : m_pDocManager(std::make_unique<CDocManager>())
+{
+    g_pApp = this;
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](UINT nID) { OnOpenRecentFile(nID); });
+    OnUpdateCommandUIRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
+                           [this](CCmdUI* pCmdUI) { OnUpdateRecentFileMenu(pCmdUI); });
+}
+
+CWinApp::~CWinApp()
+{
+    // Documents close before the printer and the profile go.
+    m_pDocManager.reset();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+bool CWinApp::InitInstance()
+{
+    return true;
+}
+
+int CWinApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    return 0;
+}
+
+int CWinApp::Run(int argc, char** argv)
+{
+    std::unique_ptr<QApplication> ownApp;
+    if (!QCoreApplication::instance())
+        ownApp = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_arguments = QCoreApplication::arguments();
+    if (m_pszExeName.isEmpty() && argc > 0)
+        m_pszExeName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
+    int code = 0;
+    if (InitInstance())
+        code = QApplication::exec();
+    const int exitCode = ExitInstance();
+    return code ? code : exitCode;
+}
+
+void CWinApp::SetRegistryKey(const QString& key)
+{
+    m_pszRegistryKey = key;
+}
+
+QString CWinApp::ProfileFilePath() const
+{
+    return configHome() + QLatin1Char('/') + m_pszRegistryKey + QLatin1Char('/') + m_pszAppName +
+           QStringLiteral(".conf");
+}
+
+namespace {
+
+std::unique_ptr<QSettings> openProfile(const CWinApp& app)
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(app.m_pszRegistryKey, app.m_pszAppName);
+#else
+    return std::make_unique<QSettings>(app.ProfileFilePath(), QSettings::NativeFormat);
+#endif
+}
+
+QString key(const QString& section, const QString& entry)
+{
+    return section + QLatin1Char('/') + entry;
+}
+
+} // namespace
+
+QString CWinApp::GetProfileString(const QString& section, const QString& entry,
+                                  const QString& defaultValue) const
+{
+    return openProfile(*this)->value(key(section, entry), defaultValue).toString();
+}
+
+int CWinApp::GetProfileInt(const QString& section, const QString& entry, int defaultValue) const
+{
+    bool ok = false;
+    const int value = openProfile(*this)->value(key(section, entry)).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+void CWinApp::WriteProfileString(const QString& section, const QString& entry,
+                                 const QString& value)
+{
+    openProfile(*this)->setValue(key(section, entry), value);
+}
+
+void CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value)
+{
+    openProfile(*this)->setValue(key(section, entry), value);
+}
+
+void CWinApp::RemoveProfileSection(const QString& section)
+{
+    openProfile(*this)->remove(section);
+}
+
+void CWinApp::LoadStdProfileSettings(int nMaxMRU)
+{
+    if (nMaxMRU > 0) {
+        m_pRecentFileList = std::make_unique<CRecentFileList>(
+            nMaxMRU, QStringLiteral("Recent File List"), QStringLiteral("File%1"));
+        m_pRecentFileList->ReadList();
+    }
+    m_nNumPreviewPages = GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList();
+    if (m_nNumPreviewPages != 0)
+        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"),
+                        m_nNumPreviewPages);
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    m_pDocManager->AddDocTemplate(pTemplate);
+}
+
+CDocument* CWinApp::OpenDocumentFile(const QString& path)
+{
+    return m_pDocManager->OpenDocumentFile(path);
+}
+
+void CWinApp::AddToRecentFileList(const QString& path)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(path);
+}
+
+bool CWinApp::SaveAllModified()
+{
+    return m_pDocManager->SaveAllModified();
+}
+
+void CWinApp::CloseAllDocuments(bool bEndSession)
+{
+    m_pDocManager->CloseAllDocuments(bEndSession);
+}
+
+void CWinApp::OnFileNew()
+{
+    m_pDocManager->OnFileNew();
+}
+
+void CWinApp::OnFileOpen()
+{
+    m_pDocManager->OnFileOpen();
+}
+
+QPrinter* CWinApp::GetPrinter()
+{
+    if (!m_pPrinter)
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_pPrinter.get();
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    AfxUserInterface().PageSetupDialog(m_pMainWnd, GetPrinter());
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->close();
+}
+
+void CWinApp::OnOpenRecentFile(UINT nID)
+{
+    if (!m_pRecentFileList)
+        return;
+    const int index = int(nID - ID_FILE_MRU_FILE1);
+    const QString path = (*m_pRecentFileList)[index];
+    if (path.isEmpty())
+        return;
+    if (!OpenDocumentFile(path))
+        m_pRecentFileList->Remove(index);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    // The menu itself is rebuilt by the frame; here only whether an entry exists.
+    const int index = int(pCmdUI->m_nID - ID_FILE_MRU_FILE1);
+    pCmdUI->Enable(m_pRecentFileList && index < m_pRecentFileList->count());
+}
+
+void CWinApp::EnableShellOpen() {}
+
+void CWinApp::RegisterShellFileTypes(bool) {}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
+{
+    const QStringList args = m_arguments.mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool flag = arg.startsWith(QLatin1Char('/')) && !QFileInfo::exists(arg);
+        if (flag && arg.compare(QLatin1String("/dde"), Qt::CaseInsensitive) == 0) {
+            info.m_nShellCommand = CCommandLineInfo::FileDDE;
+        } else if (flag && arg.compare(QLatin1String("/p"), Qt::CaseInsensitive) == 0) {
+            info.m_nShellCommand = CCommandLineInfo::FilePrint;
+        } else if (flag && arg.compare(QLatin1String("/pt"), Qt::CaseInsensitive) == 0) {
+            info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+        } else if (flag && (arg.compare(QLatin1String("/unregister"), Qt::CaseInsensitive) == 0 ||
+                            arg.compare(QLatin1String("/unregserver"), Qt::CaseInsensitive) == 0)) {
+            info.m_nShellCommand = CCommandLineInfo::AppUnregister;
+        } else if (info.m_strFileName.isEmpty()) {
+            info.m_strFileName = arg;
+            if (info.m_nShellCommand == CCommandLineInfo::FileNew)
+                info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        } else if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+            if (info.m_strPrinterName.isEmpty())
+                info.m_strPrinterName = arg;
+            else if (info.m_strDriverName.isEmpty())
+                info.m_strDriverName = arg;
+            else if (info.m_strPortName.isEmpty())
+                info.m_strPortName = arg;
+        }
+    }
+}
+
+bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
+{
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return true;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName) != nullptr;
+    default:
+        return true;
+    }
+}

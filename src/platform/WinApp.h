@@ -1,0 +1,93 @@
+#pragma once
+// The application object: profile, document templates, recent files and the message loop.
+
+#include "platform/CmdTarget.h"
+#include "platform/RecentFileList.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CMDIFrameWnd;
+class QPrinter;
+
+// What the command line asked for; the shell command can be overwritten before processing.
+class CCommandLineInfo {
+public:
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 };
+    int m_nShellCommand = FileNew;
+    QString m_strFileName;
+    QString m_strPrinterName;
+    QString m_strDriverName;
+    QString m_strPortName;
+    bool m_bShowSplash = true;
+};
+
+class CWinApp : public CCmdTarget {
+public:
+    CWinApp();
+    ~CWinApp() override;
+
+    virtual bool InitInstance();
+    virtual int ExitInstance();
+    // Start-up, the message loop and the exit processing; returns the exit code.
+    int Run(int argc, char** argv);
+
+    // Profile
+    void SetRegistryKey(const QString& key);
+    void LoadStdProfileSettings(int nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    QString GetProfileString(const QString& section, const QString& entry,
+                             const QString& defaultValue = QString()) const;
+    int GetProfileInt(const QString& section, const QString& entry, int defaultValue) const;
+    void WriteProfileString(const QString& section, const QString& entry, const QString& value);
+    void WriteProfileInt(const QString& section, const QString& entry, int value);
+    void RemoveProfileSection(const QString& section);
+    // Where the profile lives on this platform.
+    QString ProfileFilePath() const;
+
+    // Documents
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    virtual CDocument* OpenDocumentFile(const QString& path);
+    virtual void AddToRecentFileList(const QString& path);
+    bool SaveAllModified();
+    void CloseAllDocuments(bool bEndSession);
+    CDocManager* GetDocManager() const { return m_pDocManager.get(); }
+
+    // Shell
+    void EnableShellOpen();
+    void RegisterShellFileTypes(bool bCompat);
+    void ParseCommandLine(CCommandLineInfo& info);
+    bool ProcessShellCommand(CCommandLineInfo& info);
+
+    // The framework's standard command handlers.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppExit();
+    void OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    QPrinter* GetPrinter();
+
+    QString m_pszAppName;
+    QString m_pszExeName;
+    QString m_pszRegistryKey;
+    CMDIFrameWnd* m_pMainWnd = nullptr;
+    int m_nCmdShow = 0;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    int m_nNumPreviewPages = 0;
+
+protected:
+    QStringList m_arguments;
+
+private:
+    std::unique_ptr<CDocManager> m_pDocManager;
+    std::unique_ptr<QPrinter> m_pPrinter;
+};
+
+CWinApp* AfxGetApp();
+CMDIFrameWnd* AfxGetMainWnd();

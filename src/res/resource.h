@@ -1,0 +1,143 @@
+#pragma once
+// Command, control and resource numbers. The system's own commands start at 32771; the
+// others carry the framework's standard numbers so that stored tables keep their meaning.
+
+using UINT = unsigned int;
+
+// Resources
+constexpr UINT IDR_MAINFRAME = 128;
+constexpr UINT IDR_ORVALISTYPE = 129;
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDD_BUILD = 132;
+constexpr UINT IDD_ERROR = 136;
+constexpr UINT IDD_PREFERENCES = 137;
+constexpr UINT IDD_HINT = 140;
+constexpr UINT IDD_EXECUTE_JAVA = 141;
+constexpr UINT IDD_MAKER_INFO = 143;
+constexpr UINT IDD_APPLETVIEWER = 148;
+constexpr UINT IDB_LOGO = 142;
+constexpr UINT IDP_PREVIEW_BAR = 30723;
+constexpr UINT IDD_PRINTING = 30722;
+
+// Dialog buttons
+constexpr UINT IDOK = 1;
+constexpr UINT IDCANCEL = 2;
+constexpr UINT IDYES = 6;
+constexpr UINT IDNO = 7;
+
+// Controls
+constexpr UINT IDC_JAVAC_CHECK = 1000;
+constexpr UINT IDC_SOURCE_FILE = 1001;
+constexpr UINT IDC_BUILD_BROWSE = 1003;
+constexpr UINT IDC_BUILD_ARGUMENTS = 1004;
+constexpr UINT IDC_BUILD_JAVA_HOME = 1005;
+constexpr UINT IDC_BUILD_SWING_HOME = 1006;
+constexpr UINT IDC_PREF_SWING_HOME = 1007;
+constexpr UINT IDC_PREF_JAVA_HOME = 1008;
+constexpr UINT IDC_COMMAND = 1011;
+constexpr UINT IDC_ABOUT_MAKER = 1012;
+constexpr UINT IDC_EXEC_ARGUMENTS = 1015;
+constexpr UINT IDC_JAVA_CHECK = 1016;
+constexpr UINT IDC_CLASS_NAME = 1017;
+constexpr UINT IDC_BROWSE = 1018;
+constexpr UINT IDC_EXEC_JAVA_HOME = 1019;
+constexpr UINT IDC_EXEC_COMMAND = 1020;
+constexpr UINT IDC_SWING_HOME = 1022;
+constexpr UINT IDC_HTML_FILE = 1025;
+constexpr UINT IDC_APPLET_CHECK = 1027;
+constexpr UINT IDC_APPLET_JAVA_HOME = 1028;
+constexpr UINT IDC_CLASS_PATH = 1033;
+
+// The system's own commands
+constexpr UINT ID_BUILD = 32771;
+constexpr UINT ID_JAVA_BUILD = 32772;
+constexpr UINT ID_JAVA_PREFERENCES = 32774;
+constexpr UINT ID_INDICATOR_VERSION = 32774;
+constexpr UINT ID_JAVA_GO = 32776;
+constexpr UINT ID_GO = 32777;
+constexpr UINT ID_VIEW_CHANGEFONT = 32778;
+constexpr UINT ID_FONT = 32779;
+constexpr UINT ID_JAVA_TESTAPPLET = 32785;
+constexpr UINT ID_INDICATOR_NOTICE = 61447;
+
+// The framework's standard commands
+constexpr UINT ID_SEPARATOR = 0;
+constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_FILE_OPEN = 57601;
+constexpr UINT ID_FILE_CLOSE = 57602;
+constexpr UINT ID_FILE_SAVE = 57603;
+constexpr UINT ID_FILE_SAVE_AS = 57604;
+constexpr UINT ID_FILE_PRINT_SETUP = 57606;
+constexpr UINT ID_FILE_PRINT = 57607;
+constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
+constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
+constexpr UINT ID_FILE_MRU_FILE1 = 57616;
+constexpr UINT ID_FILE_MRU_LAST = 57631;
+constexpr UINT ID_EDIT_COPY = 57634;
+constexpr UINT ID_EDIT_CUT = 57635;
+constexpr UINT ID_EDIT_FIND = 57636;
+constexpr UINT ID_EDIT_PASTE = 57637;
+constexpr UINT ID_EDIT_REPLACE = 57641;
+constexpr UINT ID_EDIT_SELECT_ALL = 57642;
+constexpr UINT ID_EDIT_UNDO = 57643;
+constexpr UINT ID_WINDOW_NEW = 57648;
+constexpr UINT ID_WINDOW_ARRANGE = 57649;
+constexpr UINT ID_WINDOW_CASCADE = 57650;
+constexpr UINT ID_WINDOW_TILE_HORZ = 57651;
+constexpr UINT ID_APP_ABOUT = 57664;
+constexpr UINT ID_APP_EXIT = 57665;
+constexpr UINT ID_NEXT_PANE = 57680;
+constexpr UINT ID_PREV_PANE = 57681;
+constexpr UINT ID_VIEW_TOOLBAR = 59392;
+constexpr UINT ID_VIEW_STATUS_BAR = 59393;
+constexpr UINT ID_INDICATOR_CAPS = 59137;
+constexpr UINT ID_INDICATOR_NUM = 59138;
+constexpr UINT ID_INDICATOR_SCRL = 59139;
+
+// Control bar window ids (the same numbers as the View commands that toggle them)
+constexpr UINT AFX_IDW_TOOLBAR = 59392;
+constexpr UINT AFX_IDW_STATUS_BAR = 59393;
+
+// Strings without a command of their own
+constexpr UINT IDS_APP_TITLE = 57344;
+constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
+constexpr UINT AFX_IDS_OPENFILE = 61440;
+constexpr UINT AFX_IDS_SAVEFILE = 61441;
+constexpr UINT AFX_IDS_ALLFILTER = 61442;
+constexpr UINT AFX_IDS_UNTITLED = 61443;
+constexpr UINT AFX_IDS_PREVIEW_CLOSE = 61445;
+constexpr UINT AFX_IDS_SCSIZE = 61184;
+constexpr UINT AFX_IDS_SCMOVE = 61185;
+constexpr UINT AFX_IDS_SCMINIMIZE = 61186;
+constexpr UINT AFX_IDS_SCMAXIMIZE = 61187;
+constexpr UINT AFX_IDS_SCNEXTWINDOW = 61188;
+constexpr UINT AFX_IDS_SCPREVWINDOW = 61189;
+constexpr UINT AFX_IDS_SCCLOSE = 61190;
+constexpr UINT AFX_IDS_SCRESTORE = 61202;
+constexpr UINT AFX_IDS_SCTASKLIST = 61203;
+constexpr UINT AFX_IDS_MDICHILD = 61215;
+constexpr UINT AFX_IDP_FILE_NONE = 61856; // + cause number, 0..14
+constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 61700;
+constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 61701;
+constexpr UINT AFX_IDP_ASK_TO_SAVE = 61702;
+constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61703;
+constexpr UINT AFX_IDP_FILE_TOO_LARGE = 61704;
+constexpr UINT AFX_IDP_INVALID_FILENAME = 61705;
+constexpr UINT AFX_IDP_UNEXPECTED_FILE_FORMAT = 61706;
+constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 61707;
+
+// ---- Strings for the framework's own boxes --------------------------------------------
+// The file messages name "an unnamed file" when a document has no path yet; the print
+// preview bar and the "Printing" box are built by the framework, but their texts are ours.
+constexpr UINT AFX_IDS_UNNAMED_FILE = 61446;
+constexpr UINT IDS_PREVIEWBAR_PRINT = 30730;
+constexpr UINT IDS_PREVIEWBAR_NEXT = 30731;
+constexpr UINT IDS_PREVIEWBAR_PREV = 30732;
+constexpr UINT IDS_PREVIEWBAR_ONEPAGE = 30733;
+constexpr UINT IDS_PREVIEWBAR_TWOPAGE = 30734;
+constexpr UINT IDS_PREVIEWBAR_ZOOMIN = 30735;
+constexpr UINT IDS_PREVIEWBAR_ZOOMOUT = 30736;
+constexpr UINT IDS_PREVIEWBAR_CLOSE = 30737;
+constexpr UINT IDS_PRINTING_CAPTION = 30740;
+constexpr UINT IDS_PRINTING_CANCEL = 30741;
+// ---- end of strings for the framework's own boxes -------------------------------------
