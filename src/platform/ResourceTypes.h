@@ -52,7 +52,7 @@ struct ToolbarRes {
     UINT id;
     int buttonWidth;
     int buttonHeight;
-    std::span<const UINT> slots; // 0 is a separator
+    std::span<const UINT> buttons; // in slot order; 0 is a separator
 };
 
 enum class DlgCtl : uint8_t {

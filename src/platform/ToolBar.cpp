@@ -30,7 +30,7 @@ bool CToolBar::LoadToolBar(UINT nIDResource)
         return false;
     setIconSize(QSize(res->buttonWidth, res->buttonHeight));
     int image = 0;
-    for (UINT id : res->slots) {
+    for (UINT id : res->buttons) {
         if (id == 0) {
             addSeparator();
             continue;
