@@ -1,0 +1,36 @@
+#include "cmd/ProgramFinder.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+QString CProgramFinder::find(const QString& program, const QString& searchPath)
+{
+    if (program.isEmpty())
+        return {};
+    const QString found = findOne(program, searchPath);
+    if (!found.isEmpty())
+        return found;
+    const QString extension = QStringLiteral(".exe");
+    if (!program.endsWith(extension, Qt::CaseInsensitive) || program.size() == extension.size())
+        return {};
+    return findOne(program.chopped(extension.size()), searchPath);
+}
+
+QString CProgramFinder::findOne(const QString& program, const QString& searchPath)
+{
+    if (program.contains(u'/'))
+        return isProgram(program) ? QFileInfo(program).absoluteFilePath() : QString();
+    const QStringList folders = searchPath.split(u':', Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        const QString candidate = folder + u'/' + program;
+        if (isProgram(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+bool CProgramFinder::isProgram(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The C runtime's system() for this program: one command line through the command
+// interpreter, blocking until it has finished.
+//
+// On Windows that is the interpreter named by COMSPEC. Elsewhere it is orvalis-cmd, which
+// understands the batch scripts the tool dialogs write. With a display and a terminal emulator
+// it runs in a terminal window of its own, as the Windows interpreter runs in a console window;
+// otherwise it shares this program's standard channels.
+
+#include <QString>
+
+// Returns the interpreter's exit status, or -1 when it could not be run.
+int RunCommandLineReal(const QString& line);
