@@ -13,7 +13,8 @@ constexpr UINT OFN_FILEMUSTEXIST = 0x00001000;
 class CFileDialog {
 public:
     CFileDialog(bool bOpenFileDialog, const QString& defExt = QString(),
-                const QString& fileName = QString(), UINT flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                const QString& fileName = QString(),
+                UINT flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                 const QString& filter = QString(), QWidget* pParentWnd = nullptr);
 
     void SetTitle(const QString& title) { m_request.title = title; }

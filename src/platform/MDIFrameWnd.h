@@ -54,6 +54,9 @@ public:
     void OnIdle();
     void OnUpdateFrameTitle();
 
+    // Files dropped on the window are opened as documents, one after the other.
+    void DragAcceptFiles(bool bAccept = true) { setAcceptDrops(bAccept); }
+
     // Translates one key press through the accelerator tables; true when a table took it.
     bool TranslateAccelerator(const QKeyCombination& key);
 
@@ -64,6 +67,8 @@ protected:
     virtual void OnWindowNew() {}
 
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -31,8 +31,7 @@ QString CRecentFileList::GetMenuText(int nIndex, const QString& currentDir, int 
     return QStringLiteral("&%1 ").arg(nIndex + 1) + name;
 }
 
-QString CRecentFileList::DisplayName(const QString& path, const QString& currentDir,
-                                     int nMaxLength)
+QString CRecentFileList::DisplayName(const QString& path, const QString& currentDir, int nMaxLength)
 {
     const QFileInfo info(path);
     if (!currentDir.isEmpty() && QDir(info.absolutePath()) == QDir(currentDir))

@@ -87,8 +87,8 @@ int CUserInterface::MessageBox(QWidget* owner, const QString& text, const QStrin
         choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
         break;
     case MB_YESNOCANCEL:
-        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO},
-                   {QMessageBox::Cancel, IDCANCEL}};
+        choices = {
+            {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
         break;
     case MB_YESNO:
         choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
@@ -111,10 +111,10 @@ int CUserInterface::MessageBox(QWidget* owner, const QString& text, const QStrin
 
 bool CUserInterface::ChooseFile(QWidget* owner, const FileChooserRequest& request, QString* path)
 {
-    QFileDialog dialog(ownerOr(owner), request.title.isEmpty()
-                                           ? (request.open ? QFileDialog::tr("Open")
-                                                           : QFileDialog::tr("Save As"))
-                                           : request.title);
+    QFileDialog dialog(ownerOr(owner),
+                       request.title.isEmpty()
+                           ? (request.open ? QFileDialog::tr("Open") : QFileDialog::tr("Save As"))
+                           : request.title);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.open && request.fileMustExist ? QFileDialog::ExistingFile
                                                              : QFileDialog::AnyFile);
@@ -133,9 +133,9 @@ bool CUserInterface::ChooseFile(QWidget* owner, const FileChooserRequest& reques
 bool CUserInterface::ChooseFont(QWidget* owner, QFont* font)
 {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, *font, ownerOr(owner), QString(),
-                                              QFontDialog::ScalableFonts |
-                                                  QFontDialog::NonScalableFonts);
+    const QFont chosen =
+        QFontDialog::getFont(&ok, *font, ownerOr(owner), QString(),
+                             QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
     if (ok)
         *font = chosen;
     return ok;

@@ -1,13 +1,17 @@
 #include "platform/WinApp.h"
 
 #include "platform/DocManager.h"
+#include "platform/DocTemplate.h"
 #include "platform/MDIFrameWnd.h"
+#include "platform/ResourceLoader.h"
+#include "platform/ShellRegistration.h"
 #include "platform/UserInterface.h"
 #include "res/resource.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
@@ -37,11 +41,13 @@ CMDIFrameWnd* AfxGetMainWnd()
 CWinApp::CWinApp() : m_pDocManager(std::make_unique<CDocManager>())
 {
     g_pApp = this;
+    m_pszAppName = AfxLoadString(IDS_APP_TITLE);
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
-    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](UINT nID) { OnOpenRecentFile(nID); });
+    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
+                   [this](UINT nID) { OnOpenRecentFile(nID); });
     OnUpdateCommandUIRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
                            [this](CCmdUI* pCmdUI) { OnUpdateRecentFileMenu(pCmdUI); });
 }
@@ -123,8 +129,7 @@ int CWinApp::GetProfileInt(const QString& section, const QString& entry, int def
     return ok ? value : defaultValue;
 }
 
-void CWinApp::WriteProfileString(const QString& section, const QString& entry,
-                                 const QString& value)
+void CWinApp::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
     openProfile(*this)->setValue(key(section, entry), value);
 }
@@ -146,7 +151,8 @@ void CWinApp::LoadStdProfileSettings(int nMaxMRU)
             nMaxMRU, QStringLiteral("Recent File List"), QStringLiteral("File%1"));
         m_pRecentFileList->ReadList();
     }
-    m_nNumPreviewPages = GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);
+    m_nNumPreviewPages =
+        GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);
 }
 
 void CWinApp::SaveStdProfileSettings()
@@ -233,7 +239,29 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 
 void CWinApp::EnableShellOpen() {}
 
-void CWinApp::RegisterShellFileTypes(bool) {}
+void CWinApp::RegisterShellFileTypes(bool)
+{
+    const auto& templates = m_pDocManager->templates();
+    if (templates.empty())
+        return;
+    const CDocTemplate& docTemplate = *templates.front();
+    ShellFileType type;
+    type.typeId = docTemplate.GetDocString(CDocTemplate::regFileTypeId);
+    type.typeName = docTemplate.GetDocString(CDocTemplate::regFileTypeName);
+    type.extension = docTemplate.GetDocString(CDocTemplate::filterExt);
+    if (type.typeId.isEmpty() || type.extension.isEmpty())
+        return;
+    type.mimeType =
+        QMimeDatabase()
+            .mimeTypeForFile(QStringLiteral("x") + type.extension, QMimeDatabase::MatchExtension)
+            .name();
+    type.appName = m_pszAppName;
+    type.exePath = QCoreApplication::applicationFilePath();
+    type.documentIcon = AfxLoadIcon(docTemplate.GetResourceID()).pixmap(32, 32).toImage();
+    if (m_pMainWnd)
+        type.appIcon = m_pMainWnd->windowIcon().pixmap(32, 32).toImage();
+    AfxRegisterShellFileType(type);
+}
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {

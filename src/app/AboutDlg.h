@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/Dialog.h"
+
+// Help, About: the product, its version, the notice and the logo.
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+    void OnMakerInfo();
+};

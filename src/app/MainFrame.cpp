@@ -1,0 +1,131 @@
+#include "app/MainFrame.h"
+
+#include "platform/ControlBarStyles.h"
+#include "res/resource.h"
+#include "settings/PreferencesDlg.h"
+#include "settings/SettingsFile.h"
+#include "tools/AppletViewerDlg.h"
+#include "tools/BuildDlg.h"
+#include "tools/ExecuteJavaDlg.h"
+
+#include <memory>
+
+namespace {
+
+const UINT kIndicators[] = {
+    ID_INDICATOR_VERSION, ID_SEPARATOR,      ID_INDICATOR_CAPS,
+    ID_INDICATOR_NUM,     ID_INDICATOR_SCRL, ID_INDICATOR_NOTICE,
+};
+
+} // namespace
+
+CMainFrame::CMainFrame()
+    : m_strSwingHome(QStringLiteral("C:\\swing-1.0.3")),
+      m_strJavaHome(QStringLiteral("C:\\JDK1.1.6"))
+{
+    OnCommand(ID_BUILD, [this] { OnBuild(); });
+    OnCommand(ID_JAVA_PREFERENCES, [this] { OnJavaPreferences(); });
+    OnCommand(ID_JAVA_BUILD, [this] { OnJavaBuild(); });
+    OnCommand(ID_JAVA_GO, [this] { OnJavaGo(); });
+    OnCommand(ID_GO, [this] { OnGo(); });
+    OnCommand(ID_JAVA_TESTAPPLET, [this] { OnJavaTestApplet(); });
+}
+
+CMainFrame::~CMainFrame()
+{
+    delete m_pAppletDlg;
+    delete m_pBuildDlg;
+    delete m_pExecuteDlg;
+    // The bars are members: take them out of the window before it goes.
+    removeToolBar(&m_wndToolBar);
+    m_wndToolBar.setParent(nullptr);
+    m_wndStatusBar.setParent(nullptr);
+}
+
+int CMainFrame::OnCreate()
+{
+    if (CMDIFrameWnd::OnCreate() == -1)
+        return -1;
+    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) ||
+        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, int(std::size(kIndicators))))
+        return -1;
+    m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY |
+                             CBRS_SIZE_DYNAMIC);
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+
+    LoadSettings();
+
+    m_pAppletDlg = new CAppletViewerDlg(nullptr, m_strJavaHome, m_strSwingHome);
+    m_pBuildDlg = new CBuildDlg(nullptr, m_strSwingHome, m_strJavaHome);
+    m_pExecuteDlg = new CExecuteJavaDlg(nullptr, m_strJavaHome, m_strSwingHome);
+    return 0;
+}
+
+void CMainFrame::OnClose()
+{
+    SaveSettings();
+    CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::LoadSettings()
+{
+    ReadSettingsFile(g_strSettingsFile, m_strJavaHome, m_strSwingHome);
+}
+
+void CMainFrame::SaveSettings()
+{
+    WriteSettingsFile(g_strSettingsFile, m_strJavaHome, m_strSwingHome);
+}
+
+void CMainFrame::RefreshToolDialogHomes()
+{
+    m_pExecuteDlg->m_strJavaHome = m_strJavaHome;
+    m_pExecuteDlg->m_strSwingHome = m_strSwingHome;
+    m_pBuildDlg->m_strJavaHome = m_strJavaHome;
+    m_pBuildDlg->m_strSwingHome = m_strSwingHome;
+    m_pAppletDlg->m_strJavaHome = m_strJavaHome;
+    m_pAppletDlg->m_strSwingHome = m_strSwingHome;
+}
+
+void CMainFrame::OnBuild()
+{
+    RefreshToolDialogHomes();
+    m_pBuildDlg->DoModal();
+}
+
+void CMainFrame::OnJavaBuild()
+{
+    OnBuild();
+}
+
+void CMainFrame::OnGo()
+{
+    RefreshToolDialogHomes();
+    m_pExecuteDlg->DoModal();
+}
+
+void CMainFrame::OnJavaGo()
+{
+    OnGo();
+}
+
+void CMainFrame::OnJavaTestApplet()
+{
+    RefreshToolDialogHomes();
+    m_pAppletDlg->DoModal();
+}
+
+void CMainFrame::OnJavaPreferences()
+{
+    auto dialog = std::make_unique<CPreferencesDlg>(nullptr, m_strSwingHome, m_strJavaHome);
+    dialog->DoModal();
+    m_strJavaHome = dialog->GetJavaHome();
+    m_strSwingHome = dialog->GetSwingHome();
+}
+
+void CMainFrame::OnWindowNew() {}

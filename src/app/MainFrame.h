@@ -1,0 +1,52 @@
+#pragma once
+// The main window: toolbar and status bar, the two homes of the settings file, and the three
+// tool dialogs that live as long as it does.
+
+#include "platform/MDIFrameWnd.h"
+#include "platform/StatusBar.h"
+#include "platform/ToolBar.h"
+
+#include <QString>
+
+class CAppletViewerDlg;
+class CBuildDlg;
+class CExecuteJavaDlg;
+
+class CMainFrame : public CMDIFrameWnd {
+    Q_OBJECT
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    void OnBuild();
+    void OnJavaBuild();
+    void OnGo();
+    void OnJavaGo();
+    void OnJavaTestApplet();
+    void OnJavaPreferences();
+    void RefreshToolDialogHomes();
+
+    void LoadSettings();
+    void SaveSettings();
+
+    CStatusBar& StatusBar() { return m_wndStatusBar; }
+    CToolBar& ToolBar() { return m_wndToolBar; }
+    CBuildDlg* BuildDialog() const { return m_pBuildDlg; }
+    CExecuteJavaDlg* ExecuteDialog() const { return m_pExecuteDlg; }
+    CAppletViewerDlg* AppletDialog() const { return m_pAppletDlg; }
+
+    QString m_strSwingHome;
+    QString m_strJavaHome;
+
+protected:
+    int OnCreate() override;
+    void OnClose() override;
+    void OnWindowNew() override;
+
+private:
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CExecuteJavaDlg* m_pExecuteDlg = nullptr;
+    CBuildDlg* m_pBuildDlg = nullptr;
+    CAppletViewerDlg* m_pAppletDlg = nullptr;
+};

@@ -1,0 +1,5 @@
+#include "app/MakerInfoDlg.h"
+
+#include "res/resource.h"
+
+CMakerInfoDlg::CMakerInfoDlg() : CDialog(IDD_MAKER_INFO) {}

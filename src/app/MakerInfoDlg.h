@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/Dialog.h"
+
+// Who makes the program and how to reach them.
+class CMakerInfoDlg : public CDialog {
+public:
+    CMakerInfoDlg();
+};

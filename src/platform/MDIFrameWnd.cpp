@@ -1,0 +1,506 @@
+#include "platform/MDIFrameWnd.h"
+
+#include "platform/ControlBarStyles.h"
+#include "platform/KeyIndicators.h"
+#include "platform/MDIChildWnd.h"
+#include "platform/ResourceLoader.h"
+#include "platform/StatusBar.h"
+#include "platform/ToolBar.h"
+#include "platform/WinApp.h"
+#include "res/resource.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusTipEvent>
+
+namespace {
+
+constexpr const char* kCommandProperty = "orvalisCommand";
+constexpr const char* kDynamicProperty = "orvalisDynamic";
+
+UINT commandOf(const QAction* action)
+{
+    return action->property(kCommandProperty).toUInt();
+}
+
+} // namespace
+
+CMDIFrameWnd::CMDIFrameWnd()
+{
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(0);
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] { OnIdle(); });
+
+    OnCommand(ID_VIEW_TOOLBAR, [this] { onBarCheck(AFX_IDW_TOOLBAR); });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { onBarCheck(AFX_IDW_STATUS_BAR); });
+    for (UINT id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        OnUpdateCommandUI(id, [this, id](CCmdUI* pCmdUI) {
+            QWidget* bar = GetControlBar(id);
+            pCmdUI->Enable(bar != nullptr);
+            pCmdUI->SetCheck(bar && bar->isVisible());
+        });
+    }
+    const auto whileChildActive = [this](CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive()); };
+    OnCommand(ID_WINDOW_NEW, [this] { OnWindowNew(); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_pMDIClient->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMDIClient->tileSubWindows(); });
+    OnCommand(ID_WINDOW_ARRANGE, [this] {
+        // Minimised windows line up along the bottom edge of the client area.
+        int x = 0;
+        const int bottom = m_pMDIClient->viewport()->height();
+        for (QMdiSubWindow* w : m_pMDIClient->subWindowList(QMdiArea::CreationOrder)) {
+            if (!w->isMinimized())
+                continue;
+            w->move(x, bottom - w->height());
+            x += w->width();
+        }
+    });
+    for (UINT id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
+        OnUpdateCommandUI(id, whileChildActive);
+}
+
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CMDIFrameWnd::LoadFrame(UINT nIDResource)
+{
+    m_nIDResource = nIDResource;
+    setWindowTitle(AfxLoadString(nIDResource));
+    setWindowIcon(AfxLoadIcon(nIDResource));
+    if (!AfxFindMenu(nIDResource))
+        return false;
+    if (OnCreate() == -1)
+        return false;
+    activateMenuSet(nIDResource);
+    qApp->installEventFilter(this);
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
+    scheduleIdle();
+    return true;
+}
+
+int CMDIFrameWnd::OnCreate()
+{
+    m_pMDIClient = new QMdiArea(this);
+    m_pMDIClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pMDIClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_pMDIClient);
+    connect(m_pMDIClient, &QMdiArea::subWindowActivated, this, [this] {
+        const CMDIChildWnd* child = MDIGetActive();
+        activateMenuSet(child && child->GetMenuResource() ? child->GetMenuResource()
+                                                          : m_nIDResource);
+        OnUpdateFrameTitle();
+        scheduleIdle();
+    });
+    return 0;
+}
+
+bool CMDIFrameWnd::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
+{
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, code, pCmdUI))
+        return true;
+    if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(nID, code, pCmdUI))
+        return true;
+    return DispatchOwn(nID, code, pCmdUI);
+}
+
+bool CMDIFrameWnd::SendCommand(UINT nID)
+{
+    const bool ran = AfxRouteCommand(this, nID);
+    scheduleIdle();
+    return ran;
+}
+
+bool CMDIFrameWnd::IsCommandEnabled(UINT nID)
+{
+    CCmdUI state(nID);
+    state.DoUpdate(this);
+    return state.m_bEnabled;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
+{
+    if (!m_pMDIClient)
+        return nullptr;
+    QMdiSubWindow* active = m_pMDIClient->activeSubWindow();
+    if (!active) {
+        // The area forgets its active window while the main window itself is inactive.
+        active = m_pMDIClient->currentSubWindow();
+    }
+    return dynamic_cast<CMDIChildWnd*>(active);
+}
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd* pChild)
+{
+    if (m_pMDIClient && pChild)
+        m_pMDIClient->setActiveSubWindow(pChild);
+}
+
+void CMDIFrameWnd::SetMessageText(const QString& text)
+{
+    if (auto* bar = qobject_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR)))
+        bar->SetPaneText(bar->MessagePaneIndex(), text);
+}
+
+void CMDIFrameWnd::SetMessageText(UINT nID)
+{
+    SetMessageText(AfxLoadString(nID));
+}
+
+QString CMDIFrameWnd::GetMessageText() const
+{
+    const auto* bar = qobject_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR));
+    return bar ? bar->GetPaneText(bar->MessagePaneIndex()) : QString();
+}
+
+void CMDIFrameWnd::RegisterControlBar(UINT nID, QWidget* pBar)
+{
+    m_controlBars[nID] = pBar;
+    if (auto* status = qobject_cast<QStatusBar*>(pBar))
+        setStatusBar(status);
+}
+
+QWidget* CMDIFrameWnd::GetControlBar(UINT nID) const
+{
+    const auto it = m_controlBars.find(nID);
+    return it == m_controlBars.end() ? nullptr : it->second;
+}
+
+void CMDIFrameWnd::ShowControlBar(QWidget* pBar, bool bShow)
+{
+    if (pBar)
+        pBar->setVisible(bShow);
+}
+
+void CMDIFrameWnd::EnableDocking(uint32_t dwDockStyle)
+{
+    // Qt's main window docks toolbars on the sides their own allowed areas name.
+    setDockNestingEnabled((dwDockStyle & CBRS_ALIGN_ANY) == CBRS_ALIGN_ANY);
+}
+
+void CMDIFrameWnd::DockControlBar(CToolBar* pBar)
+{
+    const uint32_t style = pBar->GetBarStyle();
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    if (style & CBRS_ALIGN_BOTTOM)
+        area = Qt::BottomToolBarArea;
+    else if (style & CBRS_ALIGN_LEFT)
+        area = Qt::LeftToolBarArea;
+    else if (style & CBRS_ALIGN_RIGHT)
+        area = Qt::RightToolBarArea;
+    addToolBar(area, pBar);
+}
+
+void CMDIFrameWnd::onBarCheck(UINT nID)
+{
+    if (QWidget* bar = GetControlBar(nID))
+        ShowControlBar(bar, !bar->isVisible());
+}
+
+const std::vector<QMenu*>& CMDIFrameWnd::MenuPopups(UINT nIDResource)
+{
+    MenuSet& set = m_menuSets[nIDResource];
+    if (set.popups.empty()) {
+        if (const MenuRes* res = AfxFindMenu(nIDResource)) {
+            for (const PopupRes& popup : res->popups)
+                set.popups.push_back(buildPopup(popup));
+        }
+    }
+    return set.popups;
+}
+
+QMenu* CMDIFrameWnd::buildPopup(const PopupRes& popup)
+{
+    auto* menu = new QMenu(QString::fromLatin1(popup.title), this);
+    for (const MenuItemRes& item : popup.items) {
+        if (item.kind == MenuItemRes::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromLatin1(item.text));
+        action->setProperty(kCommandProperty, item.id);
+        action->setStatusTip(AfxCommandPrompt(item.id));
+        if (item.kind == MenuItemRes::Greyed) {
+            action->setEnabled(false);
+            continue;
+        }
+        const UINT id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        UpdateMenu(menu);
+        SetMessageText(QString());
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] { SetMessageText(AFX_IDS_IDLEMESSAGE); });
+    return menu;
+}
+
+void CMDIFrameWnd::activateMenuSet(UINT nIDResource)
+{
+    if (nIDResource == m_nActiveMenu && !menuBar()->actions().isEmpty())
+        return;
+    m_nActiveMenu = nIDResource;
+    menuBar()->clear();
+    for (QMenu* popup : MenuPopups(nIDResource))
+        menuBar()->addMenu(popup);
+}
+
+void CMDIFrameWnd::UpdateMenu(QMenu* pMenu)
+{
+    fillRecentFiles(pMenu);
+    fillWindowList(pMenu);
+    for (QAction* action : pMenu->actions()) {
+        const UINT id = commandOf(action);
+        if (id == 0 || action->property(kDynamicProperty).toBool() || action->menu())
+            continue;
+        if (id == ID_FILE_MRU_FILE1 && !action->isVisible())
+            continue;
+        CCmdUI state(id);
+        state.DoUpdate(this);
+        const bool placeholder = id == ID_FILE_MRU_FILE1;
+        action->setEnabled(!placeholder && state.m_bEnabled);
+        if (state.m_bCheckSet) {
+            action->setCheckable(true);
+            action->setChecked(state.m_nCheck != 0);
+        }
+    }
+}
+
+void CMDIFrameWnd::fillRecentFiles(QMenu* pMenu)
+{
+    QAction* placeholder = nullptr;
+    for (QAction* action : pMenu->actions()) {
+        if (commandOf(action) == ID_FILE_MRU_FILE1 && !action->property(kDynamicProperty).toBool())
+            placeholder = action;
+    }
+    if (!placeholder)
+        return;
+    for (QAction* action : pMenu->actions()) {
+        if (action->property(kDynamicProperty).toString() == QLatin1String("mru"))
+            delete action;
+    }
+    CWinApp* app = AfxGetApp();
+    const CRecentFileList* list = app ? app->m_pRecentFileList.get() : nullptr;
+    const int count = list ? list->count() : 0;
+    placeholder->setVisible(count == 0);
+    const QString currentDir = QDir::currentPath();
+    for (int i = 0; i < count; ++i) {
+        auto* action = new QAction(list->GetMenuText(i, currentDir), pMenu);
+        const UINT id = ID_FILE_MRU_FILE1 + UINT(i);
+        action->setProperty(kCommandProperty, id);
+        action->setProperty(kDynamicProperty, QStringLiteral("mru"));
+        action->setStatusTip(AfxCommandPrompt(id));
+        connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
+        pMenu->insertAction(placeholder, action);
+    }
+}
+
+void CMDIFrameWnd::fillWindowList(QMenu* pMenu)
+{
+    const bool isWindowMenu =
+        std::any_of(pMenu->actions().cbegin(), pMenu->actions().cend(), [](const QAction* a) {
+            return commandOf(a) == ID_WINDOW_CASCADE && !a->property(kDynamicProperty).toBool();
+        });
+    if (!isWindowMenu)
+        return;
+    for (QAction* action : pMenu->actions()) {
+        if (action->property(kDynamicProperty).toString() == QLatin1String("window"))
+            delete action;
+    }
+    const QList<QMdiSubWindow*> windows = m_pMDIClient->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    QAction* separator = pMenu->addSeparator();
+    separator->setProperty(kDynamicProperty, QStringLiteral("window"));
+    const QMdiSubWindow* active = MDIGetActive();
+    int n = 1;
+    for (QMdiSubWindow* window : windows) {
+        QString title = window->windowTitle();
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = pMenu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(title));
+        action->setProperty(kDynamicProperty, QStringLiteral("window"));
+        action->setStatusTip(AfxLoadString(AFX_IDS_MDICHILD));
+        action->setCheckable(true);
+        action->setChecked(window == active);
+        connect(action, &QAction::triggered, this,
+                [this, window] { m_pMDIClient->setActiveSubWindow(window); });
+    }
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle()
+{
+    const QString title = AfxLoadString(m_nIDResource);
+    const CMDIChildWnd* child = MDIGetActive();
+    setWindowTitle(child ? title + QStringLiteral(" - ") + child->windowTitle() : title);
+}
+
+void CMDIFrameWnd::scheduleIdle()
+{
+    if (!m_idleTimer.isActive())
+        m_idleTimer.start();
+}
+
+void CMDIFrameWnd::OnIdle()
+{
+    for (const auto& [nID, bar] : m_controlBars) {
+        auto* toolBar = qobject_cast<CToolBar*>(bar);
+        if (!toolBar || !toolBar->isVisible())
+            continue;
+        for (const auto& [action, id] : toolBar->buttons())
+            action->setEnabled(IsCommandEnabled(id));
+    }
+    updateLockIndicators();
+}
+
+void CMDIFrameWnd::updateLockIndicators()
+{
+    auto* bar = qobject_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR));
+    if (!bar || !bar->isVisible())
+        return;
+    const struct {
+        UINT id;
+        LockKey key;
+    } indicators[] = {{ID_INDICATOR_CAPS, LockKey::Caps},
+                      {ID_INDICATOR_NUM, LockKey::Num},
+                      {ID_INDICATOR_SCRL, LockKey::Scroll}};
+    for (const auto& indicator : indicators) {
+        const int index = bar->CommandToIndex(indicator.id);
+        if (index >= 0)
+            bar->SetPaneText(index, AfxIsLockKeyOn(indicator.key) ? AfxLoadString(indicator.id)
+                                                                  : QString());
+    }
+}
+
+bool CMDIFrameWnd::translateThrough(UINT nIDAccel, const QKeyCombination& key)
+{
+    const AccelTableRes* table = AfxFindAccelerators(nIDAccel);
+    if (!table)
+        return false;
+    for (const AccelRes& accel : table->entries) {
+        if (AfxAccelKey(accel) == key) {
+            SendCommand(accel.cmd);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMDIFrameWnd::translateMDIKeys(const QKeyCombination& key)
+{
+    if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_F4)) {
+        if (CMDIChildWnd* child = MDIGetActive())
+            child->close();
+        return true;
+    }
+    if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_F6)) {
+        m_pMDIClient->activateNextSubWindow();
+        return true;
+    }
+    if (key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F6)) {
+        m_pMDIClient->activatePreviousSubWindow();
+        return true;
+    }
+    return false;
+}
+
+bool CMDIFrameWnd::TranslateAccelerator(const QKeyCombination& key)
+{
+    if (const CMDIChildWnd* child = MDIGetActive()) {
+        if (translateThrough(child->GetMenuResource(), key))
+            return true;
+        if (translateMDIKeys(key))
+            return true;
+    }
+    return translateThrough(m_nIDResource, key);
+}
+
+bool CMDIFrameWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Each key press is seen once, at the widget it is meant for, and only while this
+        // window is the active one: dialogs and menus keep their own keys.
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        if (watched != target || !target || target->window() != this ||
+            QApplication::activePopupWidget() || QApplication::activeModalWidget())
+            break;
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods =
+            keyEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (TranslateAccelerator(QKeyCombination(mods, Qt::Key(keyEvent->key()))))
+            return true;
+        scheduleIdle();
+        break;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusIn:
+    case QEvent::WindowActivate:
+    case QEvent::Show:
+        scheduleIdle();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMDIFrameWnd::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // Prompts go to the message pane only, never over the whole bar.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (tip.isEmpty() && !QApplication::activePopupWidget())
+            SetMessageText(AFX_IDS_IDLEMESSAGE);
+        else
+            SetMessageText(tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMDIFrameWnd::closeEvent(QCloseEvent* event)
+{
+    m_bCloseAccepted = false;
+    OnClose();
+    event->setAccepted(m_bCloseAccepted);
+    if (m_bCloseAccepted)
+        QCoreApplication::quit();
+}
+
+void CMDIFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && !app->SaveAllModified())
+        return;
+    if (app)
+        app->CloseAllDocuments(false);
+    m_bCloseAccepted = true;
+}
+
+void CMDIFrameWnd::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMDIFrameWnd::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    activateWindow();
+    CWinApp* app = AfxGetApp();
+    for (const QUrl& url : urls) {
+        if (app && url.isLocalFile())
+            app->OpenDocumentFile(url.toLocalFile());
+    }
+}
