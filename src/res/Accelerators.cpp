@@ -1,0 +1,49 @@
+#include "res/ResourceTables.h"
+#include "res/resource.h"
+
+namespace {
+
+// Windows virtual-key codes; the builder maps them onto the keys of the platform.
+constexpr uint16_t VK_BACK = 0x08;
+constexpr uint16_t VK_INSERT = 0x2D;
+constexpr uint16_t VK_DELETE = 0x2E;
+constexpr uint16_t VK_F2 = 0x71;
+constexpr uint16_t VK_F5 = 0x74;
+constexpr uint16_t VK_F6 = 0x75;
+constexpr uint16_t VK_F7 = 0x76;
+
+constexpr uint8_t kPlain = FVIRTKEY | FNOINVERT;
+constexpr uint8_t kShift = kPlain | FSHIFT;
+constexpr uint8_t kCtrl = kPlain | FCONTROL;
+constexpr uint8_t kAlt = kPlain | FALT;
+
+// In stored order; FLASTENTRY on the final entry ends a table for readers that walk it.
+constexpr AccelRes kFrameKeys[] = {
+    {kCtrl, 'C', ID_EDIT_COPY},       {kCtrl, 'J', ID_BUILD},
+    {kCtrl, 'N', ID_FILE_NEW},        {kCtrl, 'O', ID_FILE_OPEN},
+    {kCtrl, 'P', ID_FILE_PRINT},      {kCtrl, 'S', ID_FILE_SAVE},
+    {kCtrl, 'V', ID_EDIT_PASTE},      {kAlt, VK_BACK, ID_EDIT_UNDO},
+    {kShift, VK_DELETE, ID_EDIT_CUT}, {kPlain, VK_F2, ID_JAVA_TESTAPPLET},
+    {kPlain, VK_F5, ID_GO},           {kPlain, VK_F6, ID_NEXT_PANE},
+    {kShift, VK_F6, ID_PREV_PANE},    {kPlain, VK_F7, ID_BUILD},
+    {kCtrl, VK_INSERT, ID_EDIT_COPY}, {kShift, VK_INSERT, ID_EDIT_PASTE},
+    {kCtrl, 'X', ID_EDIT_CUT},        {kCtrl | FLASTENTRY, 'Z', ID_EDIT_UNDO},
+};
+
+constexpr AccelRes kDocumentKeys[] = {
+    {kCtrl, 'A', ID_EDIT_SELECT_ALL},
+    {kCtrl, 'F', ID_EDIT_FIND},
+    {kCtrl | FLASTENTRY, 'R', ID_EDIT_REPLACE},
+};
+
+constexpr AccelTableRes kTables[] = {
+    {IDR_MAINFRAME, kFrameKeys},
+    {IDR_ORVALISTYPE, kDocumentKeys},
+};
+
+} // namespace
+
+std::span<const AccelTableRes> OrvalisRes::accelerators()
+{
+    return kTables;
+}
