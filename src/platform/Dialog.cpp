@@ -169,8 +169,10 @@ void CDialog::buildControls(const DialogRes& res)
         } else {
             control->setFocusPolicy(Qt::NoFocus);
         }
-        if (item.id != 0)
+        if (item.id != 0) {
             m_controls[item.id] = control;
+            control->setObjectName(QString::number(item.id));
+        }
         const UINT id = item.id;
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
             if (id != 0)
