@@ -152,10 +152,20 @@ void CDialog::buildControls(const DialogRes& res)
         if (!control)
             continue;
         const QRect rect = toPixels(base, item.x, item.y, item.cx, item.cy);
-        if (item.kind == DlgCtl::Bitmap)
+        if (item.kind == DlgCtl::Bitmap) {
             control->move(rect.topLeft()); // a static bitmap takes the size of its bitmap
-        else
+        } else if (auto* label = qobject_cast<QLabel*>(control); label && item.cy < 16) {
+            // A one-line label drawn in a stand-in font can come out a little wider than its
+            // box; it grows instead of breaking onto a line nobody can see.
+            label->setWordWrap(false);
+            QRect grown = rect;
+            grown.setWidth(std::max(rect.width(), label->sizeHint().width()));
+            if (item.kind == DlgCtl::CText)
+                grown.moveCenter(QPoint(rect.center().x(), grown.center().y()));
+            control->setGeometry(grown);
+        } else {
             control->setGeometry(rect);
+        }
         if (item.kind == DlgCtl::GroupBox)
             groupBoxes.push_back(control);
         if (item.style & DS_HIDDEN)
