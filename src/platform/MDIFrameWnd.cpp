@@ -239,6 +239,10 @@ QMenu* CMDIFrameWnd::buildPopup(const PopupRes& popup)
         SetMessageText(QString());
     });
     connect(menu, &QMenu::aboutToHide, this, [this] { SetMessageText(AFX_IDS_IDLEMESSAGE); });
+    // A popup opened on its own has no menu bar to carry its status tips up to this window.
+    connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+        SetMessageText(action->menu() ? QString() : action->statusTip());
+    });
     return menu;
 }
 
