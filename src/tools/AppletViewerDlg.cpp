@@ -1,9 +1,86 @@
 #include "tools/AppletViewerDlg.h"
 
+#include "platform/DataExchange.h"
+#include "platform/FileDialog.h"
 #include "res/resource.h"
+#include "tools/BatchLauncher.h"
+#include "tools/ToolScript.h"
 
-CAppletViewerDlg::CAppletViewerDlg(QWidget* pParent, const QString& strHome1,
-                                   const QString& strHome2)
-    : CDialog(IDD_APPLETVIEWER, pParent), m_strJavaHome(strHome1), m_strSwingHome(strHome2)
+#include <QDialog>
+
+namespace {
+
+constexpr QLatin1String
+    kFilter("HTML Documents (*.html)|*.html|HTM  Documents (*.htm) |*.htm|All Files (*.*)|*.*||");
+constexpr QLatin1String kScriptName("TempFileForOrvalis.bat");
+constexpr QLatin1String
+    kHeader("@echo Orvalis is making an appletviewer.exe system call. \n@echo.\n@echo.\n");
+constexpr QLatin1String kTool("\\bin\\appletviewer.exe");
+
+} // namespace
+
+CAppletViewerDlg::CAppletViewerDlg(QWidget* pParent, const QString& strJavaHome,
+                                   const QString& strSwingHome)
+    : CDialog(IDD_APPLETVIEWER, pParent)
 {
+    m_strJavaHome = strJavaHome;
+    m_bRunTool = 1;
+    m_strHtmlFile = QString();
+    m_strCommand = QString();
+    m_strSwingHome = strSwingHome;
+    m_strClassPath = QString();
+    // Composed once, from the homes known now; later changes of the homes do not reach it.
+    m_strClassPath = CToolScript::StandardClassPath(m_strSwingHome, m_strJavaHome);
+
+    OnBnClicked(IDC_APPLET_CHECK, [this] { OnToolCheck(); });
+    OnEnChange(IDC_CLASS_PATH, [this] { OnChangeClassPath(); });
+    OnBnClicked(IDC_BROWSE, [this] { OnBrowse(); });
+}
+
+void CAppletViewerDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_APPLET_JAVA_HOME, m_strJavaHome);
+    DDV_MaxChars(pDX, m_strJavaHome, 50);
+    DDX_Check(pDX, IDC_APPLET_CHECK, m_bRunTool);
+    DDX_Text(pDX, IDC_HTML_FILE, m_strHtmlFile);
+    DDV_MaxChars(pDX, m_strHtmlFile, 150);
+    DDX_Text(pDX, IDC_COMMAND, m_strCommand);
+    DDV_MaxChars(pDX, m_strCommand, 700);
+    DDX_Text(pDX, IDC_SWING_HOME, m_strSwingHome);
+    DDV_MaxChars(pDX, m_strSwingHome, 50);
+    DDX_Text(pDX, IDC_CLASS_PATH, m_strClassPath);
+    DDV_MaxChars(pDX, m_strClassPath, 500);
+}
+
+void CAppletViewerDlg::OnToolCheck()
+{
+    m_bRunTool = m_bRunTool ? 0 : 1;
+}
+
+void CAppletViewerDlg::OnChangeClassPath()
+{
+    UpdateData(true);
+}
+
+void CAppletViewerDlg::OnBrowse()
+{
+    UpdateData(true);
+    CFileDialog chooser(true, QString(), m_strHtmlFile, 0, QString(kFilter), GetSafeHwnd());
+    if (chooser.DoModal() == IDOK)
+        m_strHtmlFile = chooser.GetFileName();
+    UpdateData(false);
+}
+
+void CAppletViewerDlg::OnOK()
+{
+    // A class path of blanks only is still a class path.
+    if (!m_strClassPath.isEmpty())
+        m_strCommand = QStringLiteral("SET CLASSPATH=") + m_strClassPath + u'\n';
+    else
+        m_strCommand = QString();
+    m_strCommand = m_strCommand + CToolScript::QuotePath(m_strJavaHome + kTool) + u' ' +
+                   CToolScript::QuotePath(m_strHtmlFile);
+    m_strCommand = kHeader + m_strCommand;
+    if (CBatchLauncher::Launch(m_strCommand, QString(kScriptName), m_bRunTool, m_strHtmlFile))
+        CDialog::OnOK();
 }

@@ -1,10 +1,26 @@
 #pragma once
+// "Appletviewer": opens one HTML page with the JDK's appletviewer, the class path set first.
+
 #include "platform/Dialog.h"
 
 class CAppletViewerDlg : public CDialog {
 public:
-    CAppletViewerDlg(QWidget* pParent, const QString& strHome1, const QString& strHome2);
+    CAppletViewerDlg(QWidget* pParent, const QString& strJavaHome, const QString& strSwingHome);
 
+    void OnOK() override;
+
+    // In exchange order.
     QString m_strJavaHome;
+    int m_bRunTool;
+    QString m_strHtmlFile;
+    QString m_strCommand;
     QString m_strSwingHome;
+    QString m_strClassPath;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    void OnToolCheck();
+    void OnChangeClassPath();
+    void OnBrowse();
 };

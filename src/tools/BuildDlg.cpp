@@ -1,8 +1,83 @@
 #include "tools/BuildDlg.h"
 
+#include "platform/DataExchange.h"
+#include "platform/FileDialog.h"
 #include "res/resource.h"
+#include "tools/BatchLauncher.h"
+#include "tools/ToolScript.h"
 
-CBuildDlg::CBuildDlg(QWidget* pParent, const QString& strHome1, const QString& strHome2)
-    : CDialog(IDD_BUILD, pParent), m_strJavaHome(strHome1), m_strSwingHome(strHome2)
+#include <QDialog>
+
+namespace {
+
+constexpr QLatin1String kFilter("Java Source Files (*.java)|*.java|All Files (*.*)|*.*||");
+constexpr QLatin1String kTitle("Open Java Source File");
+constexpr QLatin1String kScriptName("TempFileForCorvaneXXX.bat");
+constexpr QLatin1String
+    kHeader("@echo Orvalis is making a javac.exe system call. \n@echo.\n@echo.\n");
+constexpr QLatin1String kTool("\\bin\\javac.exe");
+
+} // namespace
+
+CBuildDlg::CBuildDlg(QWidget* pParent, const QString& strSwingHome, const QString& strJavaHome)
+    : CDialog(IDD_BUILD, pParent)
 {
+    m_bRunTool = 1;
+    m_strSourceFile = QString();
+    m_strArguments = QString();
+    m_strJavaHome = strJavaHome;
+    m_strSwingHome = strSwingHome;
+    m_strCommand = QString();
+    // Composed once, from the homes known now; later changes of the homes do not reach it.
+    m_strArguments = QStringLiteral("-classpath ") +
+                     CToolScript::StandardClassPath(m_strSwingHome, m_strJavaHome);
+
+    OnBnClicked(IDC_JAVAC_CHECK, [this] { OnToolCheck(); });
+    OnEnChange(IDC_BUILD_ARGUMENTS, [this] { OnChangeArguments(); });
+    OnBnClicked(IDC_BUILD_BROWSE, [this] { OnBrowse(); });
+}
+
+void CBuildDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Check(pDX, IDC_JAVAC_CHECK, m_bRunTool);
+    DDX_Text(pDX, IDC_SOURCE_FILE, m_strSourceFile);
+    DDV_MaxChars(pDX, m_strSourceFile, 100);
+    DDX_Text(pDX, IDC_BUILD_ARGUMENTS, m_strArguments);
+    DDV_MaxChars(pDX, m_strArguments, 500);
+    DDX_Text(pDX, IDC_BUILD_JAVA_HOME, m_strJavaHome);
+    DDV_MaxChars(pDX, m_strJavaHome, 50);
+    DDX_Text(pDX, IDC_BUILD_SWING_HOME, m_strSwingHome);
+    DDV_MaxChars(pDX, m_strSwingHome, 50);
+    DDX_Text(pDX, IDC_COMMAND, m_strCommand);
+    DDV_MaxChars(pDX, m_strCommand, 700);
+}
+
+void CBuildDlg::OnToolCheck()
+{
+    m_bRunTool = m_bRunTool ? 0 : 1;
+}
+
+void CBuildDlg::OnChangeArguments()
+{
+    UpdateData(true);
+}
+
+void CBuildDlg::OnBrowse()
+{
+    UpdateData(true);
+    CFileDialog chooser(true, QString(), m_strSourceFile, 0, QString(kFilter), GetSafeHwnd());
+    chooser.SetTitle(QString(kTitle));
+    if (chooser.DoModal() == IDOK)
+        m_strSourceFile = chooser.GetPathName();
+    UpdateData(false);
+}
+
+void CBuildDlg::OnOK()
+{
+    UpdateData(false);
+    m_strCommand = CToolScript::QuotePath(m_strJavaHome + kTool) + u' ' + m_strArguments + u' ' +
+                   CToolScript::QuotePath(m_strSourceFile);
+    m_strCommand = kHeader + m_strCommand;
+    if (CBatchLauncher::Launch(m_strCommand, QString(kScriptName), m_bRunTool, m_strSourceFile))
+        CDialog::OnOK();
 }

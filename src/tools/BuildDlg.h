@@ -1,10 +1,26 @@
 #pragma once
+// "Build Your Java": compiles one source file with the JDK's javac.
+
 #include "platform/Dialog.h"
 
 class CBuildDlg : public CDialog {
 public:
-    CBuildDlg(QWidget* pParent, const QString& strHome1, const QString& strHome2);
+    CBuildDlg(QWidget* pParent, const QString& strSwingHome, const QString& strJavaHome);
 
+    void OnOK() override;
+
+    // In exchange order.
+    int m_bRunTool;
+    QString m_strSourceFile;
+    QString m_strArguments;
     QString m_strJavaHome;
     QString m_strSwingHome;
+    QString m_strCommand;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    void OnToolCheck();
+    void OnChangeArguments();
+    void OnBrowse();
 };

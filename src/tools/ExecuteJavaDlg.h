@@ -1,10 +1,26 @@
 #pragma once
+// "Execute Java": runs one class, chosen as its .class file, with the JDK's java.
+
 #include "platform/Dialog.h"
 
 class CExecuteJavaDlg : public CDialog {
 public:
-    CExecuteJavaDlg(QWidget* pParent, const QString& strHome1, const QString& strHome2);
+    CExecuteJavaDlg(QWidget* pParent, const QString& strJavaHome, const QString& strSwingHome);
 
+    void OnOK() override;
+
+    // In exchange order.
+    QString m_strArguments;
+    int m_bRunTool;
+    QString m_strClassName;
     QString m_strJavaHome;
+    QString m_strCommand;
     QString m_strSwingHome;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    void OnToolCheck();
+    void OnChangeArguments();
+    void OnBrowse();
 };

@@ -1,0 +1,18 @@
+#pragma once
+// What the OK buttons of the tool dialogs share once the script text is composed: the script
+// is written into the current directory, run by the command interpreter and deleted again.
+
+#include <QString>
+
+class CBatchLauncher {
+public:
+    // Writes strCommand to strScriptName. When bRunTool is 1 and strFileField is not empty,
+    // shows the hint, runs the script, puts the delete command into strCommand and runs that,
+    // and returns true: the dialog then finishes with the framework's OK. Otherwise shows the
+    // error dialog, leaves the script on disk and returns false.
+    static bool Launch(QString& strCommand, const QString& strScriptName, int bRunTool,
+                       const QString& strFileField);
+
+private:
+    static void WriteScript(const QString& strScriptName, const QString& strText);
+};

@@ -1,0 +1,5 @@
+#include "tools/ErrorDlg.h"
+
+#include "res/resource.h"
+
+CErrorDlg::CErrorDlg(QWidget* pParent) : CDialog(IDD_ERROR, pParent) {}

@@ -1,0 +1,5 @@
+#include "tools/HintDlg.h"
+
+#include "res/resource.h"
+
+CHintDlg::CHintDlg(QWidget* pParent) : CDialog(IDD_HINT, pParent) {}

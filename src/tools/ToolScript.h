@@ -1,0 +1,17 @@
+#pragma once
+// The pieces of text that the tool dialogs put into their batch scripts.
+
+#include <QString>
+
+class CToolScript {
+public:
+    // ".;" + Swing home + "\swing.jar;" + Swing home + "\windows.jar;" + JDK home +
+    // "\lib\classes.zip": the homes go in as they are, a trailing backslash included.
+    static QString StandardClassPath(const QString& strSwingHome, const QString& strJavaHome);
+
+    // A path that the workbench itself writes onto a tool's command line, in the form the
+    // command interpreter reads back as one word naming that path: '%' doubled, and enclosed
+    // in double quotes only when a blank or one of & | < > ^ would otherwise split the line or
+    // make the interpreter run something else. Plain paths stay exactly as they are.
+    static QString QuotePath(const QString& strPath);
+};
