@@ -141,3 +141,18 @@ constexpr UINT IDS_PREVIEWBAR_CLOSE = 30737;
 constexpr UINT IDS_PRINTING_CAPTION = 30740;
 constexpr UINT IDS_PRINTING_CANCEL = 30741;
 // ---- end of strings for the framework's own boxes -------------------------------------
+
+// ---- Strings of the Find and Replace dialogs (the desktop's own texts) ------------------
+constexpr UINT IDS_FIND_CAPTION = 30750;
+constexpr UINT IDS_REPLACE_CAPTION = 30751;
+constexpr UINT IDS_FIND_WHAT = 30752;
+constexpr UINT IDS_REPLACE_WITH = 30753;
+constexpr UINT IDS_FIND_MATCH_CASE = 30754;
+constexpr UINT IDS_FIND_DIRECTION = 30755;
+constexpr UINT IDS_FIND_UP = 30756;
+constexpr UINT IDS_FIND_DOWN = 30757;
+constexpr UINT IDS_FIND_NEXT = 30758;
+constexpr UINT IDS_REPLACE_ONE = 30759;
+constexpr UINT IDS_REPLACE_ALL = 30760;
+constexpr UINT IDS_FIND_CANCEL = 30761;
+// ---- end of strings of the Find and Replace dialogs -------------------------------------
