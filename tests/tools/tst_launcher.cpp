@@ -1,0 +1,382 @@
+// What OK in a tool dialog writes and runs: the scripts byte for byte, the hint, the two
+// command lines, the error path, and the framework's final store.
+
+#include "common/ScriptedUi.h"
+#include "tools/DialogDriver.h"
+#include "tools/ToolUnderTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace DialogDriver;
+
+namespace {
+
+const QString kJdk = QStringLiteral("D:\\Jdk116");
+const QString kSwing = QStringLiteral("D:\\Swing103");
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestLauncher : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void workedExamplesAreWrittenByteForByte_data();
+    void workedExamplesAreWrittenByteForByte();
+    void emptyArgumentsLeaveTwoSpaces_data();
+    void emptyArgumentsLeaveTwoSpaces();
+    void classPathDecidesTheSetLine_data();
+    void classPathDecidesTheSetLine();
+    void pathsWithBlanksOrSpecialsAreQuoted_data();
+    void pathsWithBlanksOrSpecialsAreQuoted();
+    void typedTextGoesInAsTyped();
+    void failedLaunchTestShowsTheErrorAndKeepsTheScript_data();
+    void failedLaunchTestShowsTheErrorAndKeepsTheScript();
+    void hintClosedWithEscapeStillRunsTheTool();
+    void buildShowsTheFieldsBeforeComposing();
+    void failingFinalStoreKeepsTheDialogOpenAfterTheRun();
+
+private:
+    // Presses OK in the dialog and answers the hint; the script is read while it "runs".
+    int pressOk(CDialog& dialog, bool answerHint = true);
+
+    ScriptedUi m_ui;
+    std::unique_ptr<ScopedScriptedUi> m_scope;
+    QTemporaryDir m_dir;
+    QString m_previous;
+    QStringList m_events;
+    QByteArray m_scriptWhileRunning;
+    bool m_stillOpen = false;
+};
+
+void TestLauncher::init()
+{
+    m_ui = ScriptedUi();
+    m_scope = std::make_unique<ScopedScriptedUi>(m_ui);
+    m_events.clear();
+    m_scriptWhileRunning.clear();
+    m_stillOpen = false;
+    QVERIFY(m_dir.isValid());
+    m_previous = QDir::currentPath();
+    // The folder of the chosen file: the scripts go there.
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    m_ui.onCommandLine = [this](const QString& line) {
+        m_events << "run " + line;
+        if (!line.startsWith(QStringLiteral("del ")))
+            m_scriptWhileRunning = readFile(line);
+    };
+}
+
+void TestLauncher::cleanup()
+{
+    m_scope.reset();
+    QDir::setCurrent(m_previous);
+    for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+        QFile::remove(m_dir.filePath(name));
+}
+
+int TestLauncher::pressOk(CDialog& dialog, bool answerHint)
+{
+    m_ui.modalAnswers.enqueue([this, answerHint](QDialog* w) {
+        if (answerHint) {
+            m_ui.modalAnswers.enqueue([this](QDialog* hint) {
+                m_events << "modal " + hint->windowTitle();
+                return int(IDOK);
+            });
+        }
+        click(w, IDOK);
+        m_stillOpen = w->result() == 0;
+        if (m_stillOpen)
+            click(w, IDCANCEL);
+        return w->result();
+    });
+    return dialog.DoModal();
+}
+
+void TestLauncher::workedExamplesAreWrittenByteForByte_data()
+{
+    QTest::addColumn<ToolKind>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("Build") << ToolKind::Build << "D:\\Work\\Hello.java"
+                           << QByteArray("@echo Orvalis is making a javac.exe system call. \r\n"
+                                         "@echo.\r\n"
+                                         "@echo.\r\n"
+                                         "D:\\Jdk116\\bin\\javac.exe -classpath "
+                                         ".;D:\\Swing103\\swing.jar;D:\\Swing103\\windows.jar;"
+                                         "D:\\Jdk116\\lib\\classes.zip D:\\Work\\Hello.java");
+    QTest::newRow("Execute") << ToolKind::Execute << "Hello"
+                             << QByteArray("@echo Orvalis is making a java.exe system call. \r\n"
+                                           "@echo.\r\n"
+                                           "@echo.\r\n"
+                                           "D:\\Jdk116\\bin\\java.exe -classpath "
+                                           ".;D:\\Swing103\\swing.jar;D:\\Swing103\\windows.jar;"
+                                           "D:\\Jdk116\\lib\\classes.zip Hello");
+    QTest::newRow("Applet") << ToolKind::Applet << "Hello.html"
+                            << QByteArray(
+                                   "@echo Orvalis is making an appletviewer.exe system call. \r\n"
+                                   "@echo.\r\n"
+                                   "@echo.\r\n"
+                                   "SET CLASSPATH=.;D:\\Swing103\\swing.jar;"
+                                   "D:\\Swing103\\windows.jar;D:\\Jdk116\\lib\\classes.zip\r\n"
+                                   "D:\\Jdk116\\bin\\appletviewer.exe Hello.html");
+}
+
+void TestLauncher::workedExamplesAreWrittenByteForByte()
+{
+    QFETCH(ToolKind, kind);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, script);
+    ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
+    *t.file = file;
+    QCOMPARE(pressOk(*t.dialog), int(IDOK));
+    QCOMPARE(m_scriptWhileRunning, script);
+    QCOMPARE(m_events, QStringList({QStringLiteral("modal Hint"), "run " + t.scriptName,
+                                    "run del " + t.scriptName}));
+    QCOMPARE(m_ui.commandLines, QStringList({t.scriptName, "del " + t.scriptName}));
+    // The final store copied the hidden field back: it held what the opening showed.
+    QVERIFY(t.command->isEmpty());
+    QVERIFY(m_ui.messages.isEmpty());
+}
+
+void TestLauncher::emptyArgumentsLeaveTwoSpaces_data()
+{
+    QTest::addColumn<ToolKind>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("lastLine");
+    QTest::newRow("Build") << ToolKind::Build << "D:\\Work\\Hello.java"
+                           << QByteArray("\r\nD:\\Jdk116\\bin\\javac.exe  D:\\Work\\Hello.java");
+    QTest::newRow("Execute") << ToolKind::Execute << "Hello"
+                             << QByteArray("\r\nD:\\Jdk116\\bin\\java.exe  Hello");
+}
+
+void TestLauncher::emptyArgumentsLeaveTwoSpaces()
+{
+    QFETCH(ToolKind, kind);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, lastLine);
+    ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
+    *t.file = file;
+    m_ui.modalAnswers.enqueue([&](QDialog* w) {
+        clear(w, t.textId);
+        return int(IDCANCEL);
+    });
+    t.dialog->DoModal();
+    QVERIFY(t.text->isEmpty());
+    QCOMPARE(pressOk(*t.dialog), int(IDOK));
+    QVERIFY2(m_scriptWhileRunning.endsWith(lastLine), m_scriptWhileRunning.constData());
+    QCOMPARE(m_scriptWhileRunning.count("\r\n"), 3);
+}
+
+void TestLauncher::classPathDecidesTheSetLine_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("script");
+    const QByteArray header("@echo Orvalis is making an appletviewer.exe system call. \r\n"
+                            "@echo.\r\n@echo.\r\n");
+    QTest::newRow("emptied: no SET line")
+        << QString() << header + "D:\\Jdk116\\bin\\appletviewer.exe Hello.html";
+    QTest::newRow("blanks only: SET line kept")
+        << "   " << header + "SET CLASSPATH=   \r\nD:\\Jdk116\\bin\\appletviewer.exe Hello.html";
+    QTest::newRow("as typed, blanks and all")
+        << "C:\\my classes;%X%"
+        << header + "SET CLASSPATH=C:\\my classes;%X%\r\n"
+                    "D:\\Jdk116\\bin\\appletviewer.exe Hello.html";
+}
+
+void TestLauncher::classPathDecidesTheSetLine()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, script);
+    ToolUnderTest t = ToolUnderTest::make(ToolKind::Applet, kJdk, kSwing);
+    *t.file = QStringLiteral("Hello.html");
+    m_ui.modalAnswers.enqueue([&](QDialog* w) {
+        clear(w, t.textId);
+        type(w, t.textId, typed);
+        return int(IDCANCEL);
+    });
+    t.dialog->DoModal();
+    QCOMPARE(*t.text, typed);
+    QCOMPARE(pressOk(*t.dialog), int(IDOK));
+    QCOMPARE(m_scriptWhileRunning, script);
+}
+
+void TestLauncher::pathsWithBlanksOrSpecialsAreQuoted_data()
+{
+    QTest::addColumn<ToolKind>("kind");
+    QTest::addColumn<QString>("jdk");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("lastLine");
+    QTest::newRow("Build: blank in the source path")
+        << ToolKind::Build << "D:\\Jdk116"
+        << "D:\\My Work\\Hello.java"
+        << QByteArray("\r\nD:\\Jdk116\\bin\\javac.exe ARGS \"D:\\My Work\\Hello.java\"");
+    QTest::newRow("Build: blank in the JDK home")
+        << ToolKind::Build << "C:\\Program Files\\jdk"
+        << "D:\\Work\\Hello.java"
+        << QByteArray("\r\n\"C:\\Program Files\\jdk\\bin\\javac.exe\" ARGS D:\\Work\\Hello.java");
+    QTest::newRow("Build: ampersand and percent")
+        << ToolKind::Build << "D:\\Jdk116"
+        << "D:\\R&D\\100%.java"
+        << QByteArray("\r\nD:\\Jdk116\\bin\\javac.exe ARGS \"D:\\R&D\\100%%.java\"");
+    QTest::newRow("Execute: class with a caret")
+        << ToolKind::Execute << "D:\\Jdk116"
+        << "Hi^There" << QByteArray("\r\nD:\\Jdk116\\bin\\java.exe ARGS \"Hi^There\"");
+    QTest::newRow("Applet: page with a blank, home with a bar")
+        << ToolKind::Applet << "D:\\a|b"
+        << "my page.html" << QByteArray("\r\n\"D:\\a|b\\bin\\appletviewer.exe\" \"my page.html\"");
+    QTest::newRow("Applet: percent alone is only doubled")
+        << ToolKind::Applet << "D:\\Jdk116"
+        << "50%.html" << QByteArray("\r\nD:\\Jdk116\\bin\\appletviewer.exe 50%%.html");
+}
+
+void TestLauncher::pathsWithBlanksOrSpecialsAreQuoted()
+{
+    QFETCH(ToolKind, kind);
+    QFETCH(QString, jdk);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, lastLine);
+    ToolUnderTest t = ToolUnderTest::make(kind, jdk, kSwing);
+    *t.file = file;
+    if (kind != ToolKind::Applet)
+        *t.text = QStringLiteral("ARGS");
+    QCOMPARE(pressOk(*t.dialog), int(IDOK));
+    QVERIFY2(m_scriptWhileRunning.endsWith(lastLine), m_scriptWhileRunning.constData());
+}
+
+void TestLauncher::typedTextGoesInAsTyped()
+{
+    // The user's own text is not touched: blanks split it, a line break starts a new line.
+    ToolUnderTest t = ToolUnderTest::make(ToolKind::Build, kJdk, kSwing);
+    *t.file = QStringLiteral("D:\\Work\\Hello.java");
+    *t.text = QStringLiteral("-d \"D:\\out dir\" -g\n@echo %PATH% & x");
+    QCOMPARE(pressOk(*t.dialog), int(IDOK));
+    QCOMPARE(m_scriptWhileRunning,
+             QByteArray("@echo Orvalis is making a javac.exe system call. \r\n@echo.\r\n@echo.\r\n"
+                        "D:\\Jdk116\\bin\\javac.exe -d \"D:\\out dir\" -g\r\n"
+                        "@echo %PATH% & x D:\\Work\\Hello.java"));
+}
+
+void TestLauncher::failedLaunchTestShowsTheErrorAndKeepsTheScript_data()
+{
+    QTest::addColumn<ToolKind>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("runTool");
+    QTest::newRow("Build: no file") << ToolKind::Build << QString() << 1;
+    QTest::newRow("Build: box unticked") << ToolKind::Build << "D:\\Work\\Hello.java" << 0;
+    QTest::newRow("Execute: no class") << ToolKind::Execute << QString() << 1;
+    QTest::newRow("Execute: box unticked") << ToolKind::Execute << "Hello" << 0;
+    QTest::newRow("Applet: no page") << ToolKind::Applet << QString() << 1;
+    QTest::newRow("Applet: box unticked") << ToolKind::Applet << "Hello.html" << 0;
+}
+
+void TestLauncher::failedLaunchTestShowsTheErrorAndKeepsTheScript()
+{
+    QFETCH(ToolKind, kind);
+    QFETCH(QString, file);
+    QFETCH(int, runTool);
+    ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
+    *t.file = file;
+    *t.runTool = runTool;
+    QStringList shownTexts;
+    m_ui.modalAnswers.enqueue([&](QDialog* w) {
+        m_ui.modalAnswers.enqueue([&](QDialog* error) {
+            m_events << "modal " + error->windowTitle();
+            for (QLabel* label : error->findChildren<QLabel*>())
+                shownTexts << label->text();
+            return int(IDOK);
+        });
+        click(w, IDOK);
+        m_stillOpen = w->result() == 0;
+        click(w, IDCANCEL);
+        return w->result();
+    });
+    QCOMPARE(t.dialog->DoModal(), int(IDCANCEL));
+    QVERIFY(m_stillOpen);
+    QCOMPARE(m_events, QStringList{QStringLiteral("modal Error")});
+    QCOMPARE(shownTexts,
+             QStringList({QStringLiteral("Be sure that you entered a File Name and checked the "
+                                         "appropriate box."),
+                          QStringLiteral("(i.e., JavaC, Java.exe, or Appletviewer.exe.)")}));
+    QVERIFY(m_ui.commandLines.isEmpty());
+    // The composed text stays in the member and on disk.
+    const QByteArray onDisk = readFile(t.scriptName);
+    QVERIFY(onDisk.startsWith("@echo Orvalis is making a"));
+    QCOMPARE(onDisk, t.command->toLocal8Bit().replace("\n", "\r\n"));
+}
+
+void TestLauncher::hintClosedWithEscapeStillRunsTheTool()
+{
+    ToolUnderTest t = ToolUnderTest::make(ToolKind::Execute, kJdk, kSwing);
+    *t.file = QStringLiteral("Hello");
+    m_ui.modalAnswers.enqueue([this](QDialog* w) {
+        m_ui.modalAnswers.enqueue([this](QDialog* hint) {
+            ensureShown(hint);
+            QTest::keyClick(hint, Qt::Key_Escape);
+            m_events << QStringLiteral("hint result %1").arg(hint->result());
+            return hint->result();
+        });
+        click(w, IDOK);
+        return w->result();
+    });
+    QCOMPARE(t.dialog->DoModal(), int(IDOK));
+    QCOMPARE(m_events, QStringList({QStringLiteral("hint result %1").arg(IDCANCEL),
+                                    "run " + t.scriptName, "run del " + t.scriptName}));
+}
+
+void TestLauncher::buildShowsTheFieldsBeforeComposing()
+{
+    // A source path over its limit makes the live store fail at the file field, so the typed
+    // Arguments never reach the member; OK's show puts the stored text back and composes with it.
+    ToolUnderTest t = ToolUnderTest::make(ToolKind::Build, kJdk, kSwing);
+    const QString longPath = "D:\\Work\\" + QString(100, u'l') + ".java";
+    *t.file = longPath;
+    *t.text = QStringLiteral("-g");
+    QString shownAfterOk;
+    m_ui.modalAnswers.enqueue([&](QDialog* w) {
+        type(w, t.textId, QStringLiteral("X"));
+        m_ui.modalAnswers.enqueue([&](QDialog* hint) {
+            shownAfterOk = DialogDriver::text(w, t.textId);
+            return hint->result();
+        });
+        click(w, IDOK);
+        click(w, IDCANCEL);
+        return w->result();
+    });
+    t.dialog->DoModal();
+    QCOMPARE(shownAfterOk, QStringLiteral("-g"));
+    QVERIFY2(m_scriptWhileRunning.endsWith("javac.exe -g " + longPath.toLatin1()),
+             m_scriptWhileRunning.constData());
+}
+
+void TestLauncher::failingFinalStoreKeepsTheDialogOpenAfterTheRun()
+{
+    ToolUnderTest t = ToolUnderTest::make(ToolKind::Applet, kJdk, kSwing);
+    *t.file = QStringLiteral("Hello.html");
+    *t.swingHome = QString(51, u's');
+    QCOMPARE(pressOk(*t.dialog), int(IDCANCEL));
+    QVERIFY(m_stillOpen);
+    // The tool ran and the script was deleted before the store refused to close the dialog.
+    QCOMPARE(m_ui.commandLines, QStringList({t.scriptName, "del " + t.scriptName}));
+    QCOMPARE(m_ui.messages.size(), 1);
+    QCOMPARE(m_ui.messages.first().text,
+             QStringLiteral("Please enter no more than 50 characters."));
+    // The store got as far as the hidden field before it stopped at the Swing home.
+    QVERIFY(t.command->isEmpty());
+}
+
+QTEST_MAIN(TestLauncher)
+#include "tst_launcher.moc"
