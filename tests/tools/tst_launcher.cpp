@@ -325,6 +325,7 @@ void TestLauncher::hintClosedWithEscapeStillRunsTheTool()
     m_ui.modalAnswers.enqueue([this](QDialog* w) {
         m_ui.modalAnswers.enqueue([this](QDialog* hint) {
             ensureShown(hint);
+            m_events << hint->font().family() + QString::number(hint->font().pointSize());
             QTest::keyClick(hint, Qt::Key_Escape);
             m_events << QStringLiteral("hint result %1").arg(hint->result());
             return hint->result();
@@ -333,8 +334,9 @@ void TestLauncher::hintClosedWithEscapeStillRunsTheTool()
         return w->result();
     });
     QCOMPARE(t.dialog->DoModal(), int(IDOK));
-    QCOMPARE(m_events, QStringList({QStringLiteral("hint result %1").arg(IDCANCEL),
-                                    "run " + t.scriptName, "run del " + t.scriptName}));
+    QCOMPARE(m_events,
+             QStringList({QStringLiteral("Arial10"), QStringLiteral("hint result %1").arg(IDCANCEL),
+                          "run " + t.scriptName, "run del " + t.scriptName}));
 }
 
 void TestLauncher::buildShowsTheFieldsBeforeComposing()
