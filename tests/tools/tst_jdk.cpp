@@ -117,6 +117,8 @@ private:
 
     RealRunUi m_ui;
     std::unique_ptr<ScopedScriptedUi> m_scope;
+    // Closes whatever modal dialog is left, so a test that lost its way fails instead of hanging.
+    QTimer m_watchdog;
     QTemporaryDir m_dir;
     QString m_previous;
 };
@@ -129,10 +131,19 @@ void TestJdk::init()
     m_scope = std::make_unique<ScopedScriptedUi>(m_ui);
     QVERIFY(m_dir.isValid());
     m_previous = QDir::currentPath();
+    m_watchdog.setSingleShot(true);
+    m_watchdog.callOnTimeout([] {
+        for (int nested = 0; nested < 8; ++nested) {
+            if (QDialog* dialog = topModal())
+                dialog->reject();
+        }
+    });
+    m_watchdog.start(120000);
 }
 
 void TestJdk::cleanup()
 {
+    m_watchdog.stop();
     m_scope.reset();
     QDir::setCurrent(m_previous);
 }
