@@ -1,5 +1,6 @@
 #pragma once
-// Edits the JDK home and the Swing home; the caller takes both values back whatever the result.
+// Edits the JDK home and the Swing home. The caller takes both values back whatever the result,
+// so after a refused OK and Cancel it gets what the refused store had reached.
 
 #include "platform/Dialog.h"
 
@@ -10,9 +11,10 @@ public:
     QString GetJavaHome() const { return m_strJavaHome; }
     QString GetSwingHome() const { return m_strSwingHome; }
 
+protected:
+    // The JDK home is exchanged first, though the Swing home stands above it on screen.
+    void DoDataExchange(CDataExchange* pDX) override;
+
     QString m_strJavaHome;
     QString m_strSwingHome;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
 };
