@@ -2,6 +2,10 @@
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "editor/ChildFrame.h"
+#include "editor/OrvalisDoc.h"
+#include "editor/OrvalisView.h"
+#include "platform/MultiDocTemplate.h"
 #include "res/resource.h"
 
 #include <memory>
@@ -16,6 +20,8 @@ bool COrvalisApp::InitInstance()
     // Three-dimensional dialog controls are what every widget here already has.
     SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
     LoadStdProfileSettings(8);
+    AddDocTemplate(new CMultiDocTemplate(
+        IDR_ORVALISTYPE, CDocTemplate::ClassesOf<COrvalisDoc, CChildFrame, COrvalisView>()));
 
     auto frame = std::make_unique<CMainFrame>();
     if (!frame->LoadFrame(IDR_MAINFRAME))

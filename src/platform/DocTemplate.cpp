@@ -1,8 +1,103 @@
 #include "platform/DocTemplate.h"
 
+#include "platform/Document.h"
+#include "platform/FilePath.h"
+#include "platform/MDIChildWnd.h"
+#include "platform/MDIFrameWnd.h"
 #include "platform/ResourceLoader.h"
+#include "platform/View.h"
+#include "platform/WinApp.h"
+
+#include <QMdiArea>
+
+CDocTemplate::CDocTemplate(UINT nIDResource, Classes classes)
+    : m_nIDResource(nIDResource), m_classes(std::move(classes))
+{
+}
+
+CDocTemplate::~CDocTemplate()
+{
+    CloseAllDocuments(true);
+}
 
 QString CDocTemplate::GetDocString(DocStringIndex index) const
 {
     return AfxLoadString(m_nIDResource).section(QLatin1Char('\n'), index, index);
+}
+
+CDocument* CDocTemplate::FindDocument(const QString& path) const
+{
+    for (CDocument* doc : m_docList) {
+        if (!doc->GetPathName().isEmpty() && AfxComparePath(doc->GetPathName(), path))
+            return doc;
+    }
+    return nullptr;
+}
+
+CDocument* CDocTemplate::CreateNewDocument()
+{
+    CDocument* doc = m_classes.document ? m_classes.document() : nullptr;
+    if (doc)
+        AddDocument(doc);
+    return doc;
+}
+
+CMDIChildWnd* CDocTemplate::CreateNewFrame(CDocument* pDocument)
+{
+    CMDIChildWnd* frame = m_classes.frame ? m_classes.frame() : nullptr;
+    if (!frame)
+        return nullptr;
+    CView* view = m_classes.view ? m_classes.view() : nullptr;
+    if (!frame->LoadFrame(m_nIDResource, view)) {
+        delete view;
+        delete frame;
+        return nullptr;
+    }
+    pDocument->AddView(view);
+    if (CMDIFrameWnd* main = AfxGetMainWnd()) {
+        QMdiArea* area = main->GetMDIClient();
+        area->addSubWindow(frame);
+        // New windows take most of the client area, as the desktop's default placement does.
+        frame->resize((area->viewport()->size() * 3 / 4).expandedTo(QSize(320, 200)));
+    }
+    return frame;
+}
+
+void CDocTemplate::InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDocument, bool bMakeVisible)
+{
+    pDocument->UpdateFrameCounts();
+    if (CView* view = pFrame->GetActiveView())
+        view->OnInitialUpdate();
+    if (bMakeVisible)
+        pFrame->ActivateFrame();
+}
+
+bool CDocTemplate::SaveAllModified()
+{
+    const std::vector<CDocument*> docs = m_docList;
+    for (CDocument* doc : docs) {
+        if (!doc->SaveModified())
+            return false;
+    }
+    return true;
+}
+
+void CDocTemplate::CloseAllDocuments(bool bEndSession)
+{
+    Q_UNUSED(bEndSession);
+    const std::vector<CDocument*> docs = m_docList;
+    for (CDocument* doc : docs)
+        doc->OnCloseDocument();
+}
+
+void CDocTemplate::AddDocument(CDocument* pDocument)
+{
+    pDocument->m_pDocTemplate = this;
+    m_docList.push_back(pDocument);
+}
+
+void CDocTemplate::RemoveDocument(CDocument* pDocument)
+{
+    std::erase(m_docList, pDocument);
+    pDocument->m_pDocTemplate = nullptr;
 }

@@ -2,10 +2,15 @@
 
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
+#include "platform/Document.h"
+#include "platform/MDIChildWnd.h"
 #include "platform/MDIFrameWnd.h"
 #include "platform/ResourceLoader.h"
+#include "platform/ShellOpenChannel.h"
 #include "platform/ShellRegistration.h"
+#include "platform/ShellRequest.h"
 #include "platform/UserInterface.h"
+#include "platform/View.h"
 #include "res/resource.h"
 
 #include <QApplication>
@@ -13,8 +18,10 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPrinter>
+#include <QSessionManager>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -54,6 +61,7 @@ CWinApp::CWinApp() : m_pDocManager(std::make_unique<CDocManager>())
 
 CWinApp::~CWinApp()
 {
+    m_pShellChannel.reset();
     // Documents close before the printer and the profile go.
     m_pDocManager.reset();
     if (g_pApp == this)
@@ -80,9 +88,24 @@ int CWinApp::Run(int argc, char** argv)
     m_arguments = QCoreApplication::arguments();
     if (m_pszExeName.isEmpty() && argc > 0)
         m_pszExeName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
+    // A launch by the desktop hands its files to the instance that runs already, if any.
+    const QStringList requests =
+        AfxShellRequestsFromArguments(m_arguments.mid(1), QDir::currentPath());
+    if (!requests.isEmpty() &&
+        CShellOpenChannel::SendToRunningInstance(ShellOpenChannelName(), requests))
+        return 0;
+    connectSessionEnd();
     int code = 0;
-    if (InitInstance())
+    if (InitInstance()) {
+        // Otherwise this instance serves them itself, once it is up.
+        QTimer::singleShot(0, qApp, [this, requests] {
+            if (m_pShellChannel) {
+                for (const QString& request : requests)
+                    OnDDECommand(request);
+            }
+        });
         code = QApplication::exec();
+    }
     const int exitCode = ExitInstance();
     return code ? code : exitCode;
 }
@@ -190,6 +213,29 @@ void CWinApp::CloseAllDocuments(bool bEndSession)
     m_pDocManager->CloseAllDocuments(bEndSession);
 }
 
+bool CWinApp::OnQueryEndSession()
+{
+    // The main window is not asked to close, so the settings are not written.
+    return SaveAllModified();
+}
+
+void CWinApp::connectSessionEnd()
+{
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(
+        qApp, &QGuiApplication::commitDataRequest, qApp,
+        [this](QSessionManager& manager) {
+            if (!manager.allowsInteraction())
+                return;
+            const bool mayEnd = OnQueryEndSession();
+            manager.release();
+            if (!mayEnd)
+                manager.cancel();
+        },
+        Qt::DirectConnection);
+#endif
+}
+
 void CWinApp::OnFileNew()
 {
     m_pDocManager->OnFileNew();
@@ -237,7 +283,71 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pRecentFileList && index < m_pRecentFileList->count());
 }
 
-void CWinApp::EnableShellOpen() {}
+QString CWinApp::ShellOpenChannelName() const
+{
+    const QString exeName =
+        m_pszExeName.isEmpty()
+            ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+            : m_pszExeName;
+    return CShellOpenChannel::ChannelName(exeName);
+}
+
+void CWinApp::EnableShellOpen()
+{
+    if (m_pShellChannel)
+        return;
+    m_pShellChannel = std::make_unique<CShellOpenChannel>(ShellOpenChannelName());
+    QObject::connect(m_pShellChannel.get(), &CShellOpenChannel::requestReceived,
+                     m_pShellChannel.get(), [this](const QString& request) {
+                         raiseMainWindow();
+                         OnDDECommand(request);
+                     });
+    // Another instance may hold the name already; this one then serves only its own requests.
+    m_pShellChannel->Listen();
+}
+
+void CWinApp::raiseMainWindow()
+{
+    if (!m_pMainWnd)
+        return;
+    if (m_pMainWnd->isMinimized())
+        m_pMainWnd->showNormal();
+    m_pMainWnd->raise();
+    m_pMainWnd->activateWindow();
+}
+
+bool CWinApp::OnDDECommand(const QString& request)
+{
+    bool understood = false;
+    for (const ShellCommand& command : AfxParseShellRequest(request)) {
+        if (command.args.isEmpty() || command.args.first().isEmpty())
+            continue;
+        if (command.verb == QLatin1String("open")) {
+            OpenDocumentFile(command.args.first());
+            understood = true;
+        } else if (command.verb == QLatin1String("print") ||
+                   command.verb == QLatin1String("printto")) {
+            printFromShell(command.args.first());
+            understood = true;
+        }
+    }
+    return understood;
+}
+
+void CWinApp::printFromShell(const QString& path)
+{
+    const bool wasOpen = m_pDocManager->FindOpenDocument(path) != nullptr;
+    CDocument* doc = OpenDocumentFile(path);
+    if (!doc)
+        return;
+    CView* view = doc->GetFirstView();
+    CMDIChildWnd* frame = view ? view->GetParentFrame() : nullptr;
+    // Printed without the print dialog. While nothing can print, the file stays open: that is
+    // all the request achieved.
+    const bool printed = frame && frame->OnCmdMsg(ID_FILE_PRINT_DIRECT, CmdCode::Execute, nullptr);
+    if (printed && !wasOpen)
+        doc->OnCloseDocument();
+}
 
 void CWinApp::RegisterShellFileTypes(bool)
 {

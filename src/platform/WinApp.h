@@ -12,6 +12,7 @@ class CDocManager;
 class CDocTemplate;
 class CDocument;
 class CMDIFrameWnd;
+class CShellOpenChannel;
 class QPrinter;
 
 // What the command line asked for; the shell command can be overwritten before processing.
@@ -55,10 +56,17 @@ public:
     virtual void AddToRecentFileList(const QString& path);
     bool SaveAllModified();
     void CloseAllDocuments(bool bEndSession);
+    // The desktop session is ending: the save prompts, in order; false refuses the end.
+    virtual bool OnQueryEndSession();
     CDocManager* GetDocManager() const { return m_pDocManager.get(); }
 
     // Shell
+    // Serves open and print requests from the desktop, also those of later launches.
     void EnableShellOpen();
+    // Carries out one request in the bracketed form; false when it held nothing to do.
+    virtual bool OnDDECommand(const QString& request);
+    // The name of the channel on which the running instance takes requests.
+    QString ShellOpenChannelName() const;
     void RegisterShellFileTypes(bool bCompat);
     void ParseCommandLine(CCommandLineInfo& info);
     bool ProcessShellCommand(CCommandLineInfo& info);
@@ -85,7 +93,12 @@ protected:
     QStringList m_arguments;
 
 private:
+    void connectSessionEnd();
+    void raiseMainWindow();
+    void printFromShell(const QString& path);
+
     std::unique_ptr<CDocManager> m_pDocManager;
+    std::unique_ptr<CShellOpenChannel> m_pShellChannel;
     std::unique_ptr<QPrinter> m_pPrinter;
 };
 

@@ -1,0 +1,5 @@
+#include "editor/ChildFrame.h"
+
+CChildFrame::CChildFrame() = default;
+
+CChildFrame::~CChildFrame() = default;

@@ -1,0 +1,5 @@
+#include "editor/OrvalisView.h"
+
+COrvalisView::COrvalisView() = default;
+
+COrvalisView::~COrvalisView() = default;

@@ -1,0 +1,243 @@
+#include "platform/EditView.h"
+
+#include "platform/Archive.h"
+#include "platform/CmdTarget.h"
+#include "platform/Document.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
+#include "platform/WinApp.h"
+#include "res/resource.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <cmath>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Keys of the editor component that a plain edit control does not have; most of them change
+// the text in ways the user would not expect from this program.
+constexpr QsciCommand::Command kUnboundCommands[] = {
+    QsciCommand::Redo,
+    QsciCommand::LineDelete,
+    QsciCommand::LineCut,
+    QsciCommand::LineCopy,
+    QsciCommand::LineTranspose,
+    QsciCommand::LineDuplicate,
+    QsciCommand::SelectionDuplicate,
+    QsciCommand::SelectionLowerCase,
+    QsciCommand::SelectionUpperCase,
+    QsciCommand::MoveSelectedLinesUp,
+    QsciCommand::MoveSelectedLinesDown,
+    QsciCommand::DeleteLineLeft,
+    QsciCommand::DeleteLineRight,
+    QsciCommand::EditToggleOvertype,
+    QsciCommand::ZoomIn,
+    QsciCommand::ZoomOut,
+    QsciCommand::ReverseLines,
+};
+
+constexpr int kTabStopChars = 8;
+
+} // namespace
+
+CEditView::CEditView() : m_pEdit(new QsciScintilla(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pEdit);
+    setFocusProxy(m_pEdit);
+    setUpControl();
+    addEditCommands();
+}
+
+CEditView::~CEditView() = default;
+
+void CEditView::setUpControl()
+{
+    QsciScintilla& edit = *m_pEdit;
+    // Bytes are characters: no encoding, nothing converted on the way in or out.
+    edit.SendScintilla(Sci::SCI_SETCODEPAGE, 0);
+    edit.SendScintilla(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
+    edit.SendScintilla(Sci::SCI_SETPASTECONVERTENDINGS, 1);
+    edit.SendScintilla(Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_NONE);
+    edit.SendScintilla(Sci::SCI_SETUSETABS, 1);
+    edit.SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
+    edit.SendScintilla(Sci::SCI_SETSCROLLWIDTH, 1);
+    const long margins = edit.SendScintilla(Sci::SCI_GETMARGINS);
+    for (long i = 0; i < margins; ++i)
+        edit.SendScintilla(Sci::SCI_SETMARGINWIDTHN, static_cast<unsigned long>(i), 0L);
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    edit.setFont(font);
+    UpdateTabStops(font);
+    for (QsciCommand::Command command : kUnboundCommands) {
+        if (QsciCommand* bound = edit.standardCommands()->find(command)) {
+            bound->setKey(0);
+            bound->setAlternateKey(0);
+        }
+    }
+    // Insertions are offered to us first, so that the limit holds for every one of them.
+    const long mask = edit.SendScintilla(Sci::SCI_GETMODEVENTMASK);
+    edit.SendScintilla(Sci::SCI_SETMODEVENTMASK,
+                       static_cast<unsigned long>(mask | Sci::SC_MOD_INSERTCHECK |
+                                                  Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT));
+    connect(&edit, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char* text, int length, int, int, int, int, int, int) {
+                onModified(type, text, length);
+            });
+    // Files dropped on the text are opened, not pasted in as their names.
+    connect(&edit, &QsciScintillaBase::SCN_URIDROPPED, this, [](const QUrl& url) {
+        if (CWinApp* app = AfxGetApp(); app && url.isLocalFile())
+            app->OpenDocumentFile(url.toLocalFile());
+    });
+}
+
+void CEditView::UpdateTabStops(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const int space = std::max(1, metrics.horizontalAdvance(QLatin1Char(' ')));
+    const double average = metrics.averageCharWidth();
+    // The editor counts tab stops in widths of a blank.
+    const long width = std::max(1L, std::lround(kTabStopChars * average / space));
+    m_pEdit->SendScintilla(Sci::SCI_SETTABWIDTH, static_cast<unsigned long>(width));
+}
+
+void CEditView::onModified(int modificationType, const char* text, int length)
+{
+    if (modificationType & Sci::SC_MOD_INSERTCHECK) {
+        limitInsertion(text, length);
+        return;
+    }
+    if ((modificationType & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) && length > 0)
+        OnEditChange();
+}
+
+void CEditView::limitInsertion(const char* text, int length)
+{
+    const qint64 room = qint64(m_nLimitText) - GetBufferLength();
+    if (length <= room)
+        return;
+    qint64 keep = std::max<qint64>(room, 0);
+    // A line break is never cut in half.
+    if (keep > 0 && text[keep - 1] == '\r' && text[keep] == '\n')
+        --keep;
+    m_pEdit->SendScintilla(Sci::SCI_CHANGEINSERTION, static_cast<unsigned long>(keep), text);
+}
+
+void CEditView::OnEditChange()
+{
+    if (CDocument* doc = GetDocument())
+        doc->SetModifiedFlag();
+}
+
+int CEditView::GetBufferLength() const
+{
+    return int(m_pEdit->SendScintilla(Sci::SCI_GETLENGTH));
+}
+
+QByteArray CEditView::GetBufferBytes() const
+{
+    const int length = GetBufferLength();
+    const auto* data =
+        reinterpret_cast<const char*>(m_pEdit->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    return QByteArray(data, length);
+}
+
+void CEditView::SetBufferBytes(const QByteArray& bytes)
+{
+    QsciScintilla& edit = *m_pEdit;
+    edit.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
+    edit.SendScintilla(Sci::SCI_CLEARALL);
+    // With its length given, every byte goes in, NUL bytes too.
+    edit.SendScintilla(Sci::SCI_ADDTEXT, static_cast<unsigned long>(bytes.size()),
+                       bytes.constData());
+    edit.SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    edit.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
+    edit.SendScintilla(Sci::SCI_GOTOPOS, 0);
+}
+
+void CEditView::SerializeRaw(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const int length = GetBufferLength();
+        const auto* data =
+            reinterpret_cast<const char*>(m_pEdit->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+        ar.Write(data, length);
+        return;
+    }
+    CFileException error;
+    const qint64 length = ar.GetFile()->GetLength(&error);
+    if (length < 0) {
+        ar.Abort(error);
+        return;
+    }
+    if (length > kMaxText) {
+        AfxMessageBox(AFX_IDP_FILE_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
+        ar.Abort(CArchive::Failure::AlreadyReported);
+        return;
+    }
+    QByteArray bytes(length, Qt::Uninitialized);
+    if (!ar.Read(bytes.data(), length))
+        return;
+    SetBufferBytes(bytes);
+}
+
+bool CEditView::isSelectionEmpty() const
+{
+    return m_pEdit->SendScintilla(Sci::SCI_GETSELECTIONEMPTY) != 0;
+}
+
+void CEditView::addEditCommands()
+{
+    OnCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    OnUpdateCommandUI(ID_EDIT_UNDO, [this](CCmdUI* pCmdUI) {
+        pCmdUI->Enable(m_pEdit->SendScintilla(Sci::SCI_CANUNDO) != 0);
+    });
+    OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+    OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    for (UINT id : {ID_EDIT_CUT, ID_EDIT_COPY})
+        OnUpdateCommandUI(id, [this](CCmdUI* pCmdUI) { pCmdUI->Enable(!isSelectionEmpty()); });
+    OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    OnUpdateCommandUI(ID_EDIT_PASTE, [](CCmdUI* pCmdUI) {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        pCmdUI->Enable(data && data->hasText());
+    });
+    OnCommand(ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); });
+    OnUpdateCommandUI(ID_EDIT_SELECT_ALL,
+                      [this](CCmdUI* pCmdUI) { pCmdUI->Enable(GetBufferLength() > 0); });
+}
+
+void CEditView::OnEditUndo()
+{
+    m_pEdit->SendScintilla(Sci::SCI_UNDO);
+}
+
+void CEditView::OnEditCut()
+{
+    m_pEdit->SendScintilla(Sci::SCI_CUT);
+}
+
+void CEditView::OnEditCopy()
+{
+    m_pEdit->SendScintilla(Sci::SCI_COPY);
+}
+
+void CEditView::OnEditPaste()
+{
+    m_pEdit->SendScintilla(Sci::SCI_PASTE);
+}
+
+void CEditView::OnEditSelectAll()
+{
+    m_pEdit->SendScintilla(Sci::SCI_SELECTALL);
+}

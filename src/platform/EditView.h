@@ -1,0 +1,60 @@
+#pragma once
+// A view that is one plain-text editor filling its window. The text is 8-bit bytes taken and
+// stored unconverted; line breaks typed are CR LF; no line wraps; the text never grows past the
+// limit, whatever puts it there (typing, pasting, dropping, the program). Every change marks the
+// document modified.
+
+#include "platform/View.h"
+
+#include <QByteArray>
+
+class CArchive;
+class QFont;
+class QsciScintilla;
+
+class CEditView : public CView {
+    Q_OBJECT
+public:
+    // The most characters the text may hold.
+    static constexpr int kMaxText = 0xFFFFF;
+
+    CEditView();
+    ~CEditView() override;
+
+    QsciScintilla& GetEditCtrl() const { return *m_pEdit; }
+
+    // Writes the text to the archive, or reads the whole file from it into the text; a file
+    // longer than the limit is refused with a message of its own.
+    void SerializeRaw(CArchive& ar);
+
+    QByteArray GetBufferBytes() const;
+    // Replaces the text; what would pass the limit is dropped. Nothing of it can be undone.
+    void SetBufferBytes(const QByteArray& bytes);
+    int GetBufferLength() const;
+
+    void SetLimitText(int nMax) { m_nLimitText = nMax; }
+    int GetLimitText() const { return m_nLimitText; }
+
+    // Tab stops every 8 average character widths of the font (again after each font change).
+    void UpdateTabStops(const QFont& font);
+
+protected:
+    // The text changed; the document is modified from now on.
+    virtual void OnEditChange();
+
+    void OnEditUndo();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditSelectAll();
+
+private:
+    void setUpControl();
+    void addEditCommands();
+    void onModified(int modificationType, const char* text, int length);
+    void limitInsertion(const char* text, int length);
+    bool isSelectionEmpty() const;
+
+    QsciScintilla* m_pEdit;
+    int m_nLimitText = kMaxText;
+};
