@@ -51,9 +51,10 @@ QString AfxGetEditText(const QWidget* pEdit)
 
 void AfxSetEditText(QWidget* pEdit, const QString& text)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(pEdit))
+    if (auto* line = qobject_cast<QLineEdit*>(pEdit)) {
         line->setText(text);
-    else if (auto* multi = qobject_cast<QPlainTextEdit*>(pEdit))
+        line->setCursorPosition(0); // a long text shows from its start, as the classic edit does
+    } else if (auto* multi = qobject_cast<QPlainTextEdit*>(pEdit))
         multi->setPlainText(text);
 }
 

@@ -8,20 +8,26 @@
 namespace {
 
 // Refuses any edit that would leave the text longer than the limit and longer than before,
-// so deleting from an over-long text still works.
+// so deleting from an over-long text still works. The edit's own text already holds the
+// candidate while it is validated, so the length before the edit is tracked here.
 class LimitValidator : public QValidator {
 public:
-    LimitValidator(QLineEdit* edit, int limit) : QValidator(edit), m_edit(edit), m_limit(limit) {}
+    LimitValidator(QLineEdit* edit, int limit)
+        : QValidator(edit), m_limit(limit), m_acceptedLength(int(edit->text().size()))
+    {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_acceptedLength = int(text.size()); });
+    }
     State validate(QString& input, int&) const override
     {
-        if (input.size() > m_limit && input.size() > m_edit->text().size())
+        if (input.size() > m_limit && input.size() > m_acceptedLength)
             return Invalid;
         return Acceptable;
     }
 
 private:
-    const QLineEdit* m_edit;
     int m_limit;
+    int m_acceptedLength;
 };
 
 } // namespace

@@ -221,9 +221,7 @@ void TestPreferences::typingStopsAt255Characters()
     });
     QCOMPARE(jdkLimit, 255);
     QCOMPARE(swingLimit, 255);
-    QEXPECT_FAIL("", "the single-line edit's limit does not refuse typed characters yet", Continue);
     QCOMPARE(typedJdk.size(), 255);
-    QEXPECT_FAIL("", "the single-line edit's limit does not refuse typed characters yet", Continue);
     QCOMPARE(typedSwing.size(), 255);
 }
 
