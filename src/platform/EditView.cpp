@@ -49,9 +49,58 @@ constexpr QsciCommand::Command kUnboundCommands[] = {
 
 constexpr int kTabStopChars = 8;
 
+// Every CR, LF and CR LF as CR LF, as the editor stores pasted line breaks.
+QByteArray withCrLf(const QByteArray& bytes)
+{
+    QByteArray result;
+    result.reserve(bytes.size() + bytes.size() / 8);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            result.append(c);
+            continue;
+        }
+        result.append("\r\n");
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+    }
+    return result;
+}
+
 } // namespace
 
-CEditView::CEditView() : m_pEdit(new QsciScintilla(this))
+// The editor, with pasted and dropped text cut to what the limit leaves room for. Every other
+// insertion that does not fit is refused whole (see limitInsertion).
+class CEditView::LimitedEdit : public QsciScintilla {
+public:
+    explicit LimitedEdit(CEditView* view) : QsciScintilla(view), m_pView(view) {}
+
+protected:
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override
+    {
+        QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
+        if (rectangular)
+            return bytes;
+        if (SendScintilla(SCI_GETPASTECONVERTENDINGS))
+            bytes = withCrLf(bytes);
+        const long selection =
+            SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART);
+        const qint64 room =
+            qint64(m_pView->GetLimitText()) - m_pView->GetBufferLength() + selection;
+        if (bytes.size() <= room)
+            return bytes;
+        qsizetype keep = qsizetype(std::max<qint64>(room, 0));
+        // A line break is never cut in half.
+        if (keep > 0 && bytes[keep - 1] == '\r' && bytes[keep] == '\n')
+            --keep;
+        return bytes.left(keep);
+    }
+
+private:
+    CEditView* m_pView;
+};
+
+CEditView::CEditView() : m_pEdit(new LimitedEdit(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -92,8 +141,8 @@ void CEditView::setUpControl()
                        static_cast<unsigned long>(mask | Sci::SC_MOD_INSERTCHECK |
                                                   Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT));
     connect(&edit, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char* text, int length, int, int, int, int, int, int) {
-                onModified(type, text, length);
+            [this](int, int type, const char*, int length, int, int, int, int, int, int) {
+                onModified(type, length);
             });
     // Files dropped on the text are opened, not pasted in as their names.
     connect(&edit, &QsciScintillaBase::SCN_URIDROPPED, this, [](const QUrl& url) {
@@ -112,26 +161,22 @@ void CEditView::UpdateTabStops(const QFont& font)
     m_pEdit->SendScintilla(Sci::SCI_SETTABWIDTH, static_cast<unsigned long>(width));
 }
 
-void CEditView::onModified(int modificationType, const char* text, int length)
+void CEditView::onModified(int modificationType, int length)
 {
     if (modificationType & Sci::SC_MOD_INSERTCHECK) {
-        limitInsertion(text, length);
+        limitInsertion(length);
         return;
     }
     if ((modificationType & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) && length > 0)
         OnEditChange();
 }
 
-void CEditView::limitInsertion(const char* text, int length)
+void CEditView::limitInsertion(int length)
 {
-    const qint64 room = qint64(m_nLimitText) - GetBufferLength();
-    if (length <= room)
-        return;
-    qint64 keep = std::max<qint64>(room, 0);
-    // A line break is never cut in half.
-    if (keep > 0 && text[keep - 1] == '\r' && text[keep] == '\n')
-        --keep;
-    m_pEdit->SendScintilla(Sci::SCI_CHANGEINSERTION, static_cast<unsigned long>(keep), text);
+    // The notification does not carry the text that is offered, so an insertion that does not
+    // fit is refused whole: a typed character, an Enter (never half a line break), a replacement.
+    if (qint64(length) > qint64(m_nLimitText) - GetBufferLength())
+        m_pEdit->SendScintilla(Sci::SCI_CHANGEINSERTION, 0UL, "");
 }
 
 void CEditView::OnEditChange()
@@ -153,8 +198,9 @@ QByteArray CEditView::GetBufferBytes() const
     return QByteArray(data, length);
 }
 
-void CEditView::SetBufferBytes(const QByteArray& bytes)
+void CEditView::SetBufferBytes(const QByteArray& text)
 {
+    const QByteArray bytes = text.left(m_nLimitText);
     QsciScintilla& edit = *m_pEdit;
     edit.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
     edit.SendScintilla(Sci::SCI_CLEARALL);

@@ -49,10 +49,12 @@ protected:
     void OnEditSelectAll();
 
 private:
+    class LimitedEdit;
+
     void setUpControl();
     void addEditCommands();
-    void onModified(int modificationType, const char* text, int length);
-    void limitInsertion(const char* text, int length);
+    void onModified(int modificationType, int length);
+    void limitInsertion(int length);
     bool isSelectionEmpty() const;
 
     QsciScintilla* m_pEdit;

@@ -9,6 +9,8 @@
 #include "platform/MultiDocTemplate.h"
 #include "settings/SettingsFile.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +114,7 @@ private slots:
     void saveFailuresLoseNothing();
     void endOfSessionAsksAsExitDoesWithoutWritingSettings();
     void desktopRequestsOpenAndPrintFiles();
+    void filesDroppedOnTheTextOpenInTurn();
     void failedWindowCreationLeavesNoDocument();
 
 private:
@@ -691,6 +694,31 @@ void TestDocument::desktopRequestsOpenAndPrintFiles()
 
     QVERIFY(!wb.app().OnDDECommand(QStringLiteral("[unknown(\"%1\")]").arg(a)));
     QVERIFY(!wb.app().OnDDECommand(QStringLiteral("open a file")));
+}
+
+void TestDocument::filesDroppedOnTheTextOpenInTurn()
+{
+    const QString a = writeFixture("A.java", "A");
+    const QString b = writeFixture("B.java", "B");
+    Workbench wb;
+    CDocument* doc = wb.newDocument();
+    QWidget* target = Workbench::view(doc)->GetEditCtrl().viewport();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    const QPointF at(10, 10);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+
+    QCOMPARE(wb.documents().size(), size_t(3));
+    QCOMPARE(wb.documents()[1]->GetPathName(), a);
+    QCOMPARE(wb.documents()[2]->GetPathName(), b);
+    // The names were not pasted into the text.
+    QVERIFY(Workbench::text(doc).isEmpty());
+    QVERIFY(!doc->IsModified());
 }
 
 void TestDocument::failedWindowCreationLeavesNoDocument()

@@ -1,0 +1,273 @@
+// The source view's text: 8-bit bytes as they are, CR LF from Enter, the size limit on every
+// kind of insertion, the modified flag, and the plain editing commands with their conditions.
+
+#include "common/ScriptedUi.h"
+#include "editor/OrvalisDoc.h"
+#include "editor/OrvalisView.h"
+#include "platform/CmdTarget.h"
+#include "res/resource.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+constexpr int kLimit = CEditView::kMaxText;
+
+// A document with one view, outside any window of the program.
+struct Editor {
+    Editor() : doc(new COrvalisDoc), view(new COrvalisView)
+    {
+        doc->AddView(view);
+        view->resize(400, 300);
+        view->show();
+    }
+    ~Editor() { delete view; } // the document goes with its only view
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    QsciScintilla& edit() const { return view->GetEditCtrl(); }
+    QByteArray bytes() const { return view->GetBufferBytes(); }
+    long send(unsigned msg, unsigned long w = 0, long l = 0) const
+    {
+        return edit().SendScintilla(msg, w, l);
+    }
+    // The text is set, the caret put at its end, the document not modified.
+    void start(const QByteArray& text)
+    {
+        view->SetBufferBytes(text);
+        send(Sci::SCI_DOCUMENTEND);
+        doc->SetModifiedFlag(false);
+    }
+    bool enabled(UINT id) const
+    {
+        CCmdUI state(id);
+        state.DoUpdate(view);
+        return state.m_bEnabled;
+    }
+    bool run(UINT id) const { return AfxRouteCommand(view, id); }
+
+    COrvalisDoc* doc;
+    COrvalisView* view;
+};
+
+// Text of the given length in lines of 80 bytes, as source files come.
+QByteArray filler(qsizetype length)
+{
+    QByteArray bytes(length, 'a');
+    for (qsizetype i = 78; i + 1 < length; i += 80) {
+        bytes[i] = '\r';
+        bytes[i + 1] = '\n';
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestEditView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editorHoldsBytesWithCrLfAndNoWrap();
+    void bytesGoInAndOutUnconverted();
+    void enterInsertsCrLf();
+    void limitHoldsForEveryInsertion_data();
+    void limitHoldsForEveryInsertion();
+    void textSetByTheProgramIsCutAtTheLimit();
+    void everyChangeMarksTheDocumentModified();
+    void editCommandsFollowTheirConditions();
+    void keysAPlainEditLacksChangeNothing();
+};
+
+void TestEditView::editorHoldsBytesWithCrLfAndNoWrap()
+{
+    Editor e;
+    QCOMPARE(e.send(Sci::SCI_GETCODEPAGE), 0L);
+    QVERIFY(!e.edit().isUtf8());
+    QCOMPARE(e.send(Sci::SCI_GETEOLMODE), long(Sci::SC_EOL_CRLF));
+    QCOMPARE(e.send(Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_NONE));
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QCOMPARE(e.edit().font().family(), system.family());
+    // Tab stops every 8 average characters, counted by the editor in blanks.
+    const QFontMetrics metrics(system);
+    const double stop = e.send(Sci::SCI_GETTABWIDTH) * metrics.horizontalAdvance(' ');
+    QVERIFY(qAbs(stop - 8 * metrics.averageCharWidth()) <= metrics.horizontalAdvance(' '));
+    QCOMPARE(e.view->GetLimitText(), 1048575);
+}
+
+void TestEditView::bytesGoInAndOutUnconverted()
+{
+    Editor e;
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    bytes += QByteArray("\r\n\n\r\0\0", 6);
+    e.view->SetBufferBytes(bytes);
+    QCOMPARE(e.bytes(), bytes);
+    QCOMPARE(e.view->GetBufferLength(), int(bytes.size()));
+    // What was loaded cannot be undone.
+    QCOMPARE(e.send(Sci::SCI_CANUNDO), 0L);
+}
+
+void TestEditView::enterInsertsCrLf()
+{
+    Editor e;
+    e.start("");
+    QTest::keyClicks(&e.edit(), "ab");
+    QTest::keyClick(&e.edit(), Qt::Key_Return);
+    QTest::keyClicks(&e.edit(), "c");
+    QTest::keyClick(&e.edit(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(e.bytes(), QByteArray("ab\r\nc\r\n"));
+    QVERIFY(e.doc->IsModified());
+}
+
+void TestEditView::limitHoldsForEveryInsertion_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("offered");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QByteArray>("added");
+    QTest::newRow("typing") << "type" << QByteArray("xyz") << 2 << QByteArray("xy");
+    QTest::newRow("typing when full") << "type" << QByteArray("x") << 0 << QByteArray();
+    QTest::newRow("Enter with room for one byte") << "enter" << QByteArray() << 1 << QByteArray();
+    QTest::newRow("Enter with room for two") << "enter" << QByteArray() << 2 << QByteArray("\r\n");
+    QTest::newRow("paste, cut to fit") << "paste" << QByteArray("xyz") << 2 << QByteArray("xy");
+    QTest::newRow("paste when full") << "paste" << QByteArray("xyz") << 0 << QByteArray();
+    QTest::newRow("paste of lines gets CR LF")
+        << "paste" << QByteArray("a\nb\rc") << 10 << QByteArray("a\r\nb\r\nc");
+    QTest::newRow("paste cut before a line break")
+        << "paste" << QByteArray("a\nb") << 2 << QByteArray("a");
+    QTest::newRow("paste over a selection")
+        << "paste over" << QByteArray("wxyz") << 0 << QByteArray("wx");
+    QTest::newRow("inserted by the program, fits")
+        << "insert" << QByteArray("xyz") << 3 << QByteArray("xyz");
+    QTest::newRow("inserted by the program, too long")
+        << "insert" << QByteArray("xyz") << 2 << QByteArray();
+    QTest::newRow("appended by the program, too long")
+        << "append" << QByteArray("xyz") << 1 << QByteArray();
+}
+
+void TestEditView::limitHoldsForEveryInsertion()
+{
+    QFETCH(QString, how);
+    QFETCH(QByteArray, offered);
+    QFETCH(int, room);
+    QFETCH(QByteArray, added);
+    Editor e;
+    QByteArray start = filler(kLimit - room);
+    e.start(start);
+    if (how == "type") {
+        QTest::keyClicks(&e.edit(), QString::fromLatin1(offered));
+    } else if (how == "enter") {
+        QTest::keyClick(&e.edit(), Qt::Key_Return);
+    } else if (how.startsWith("paste")) {
+        QApplication::clipboard()->setText(QString::fromLatin1(offered));
+        if (how == "paste over") {
+            // The two selected bytes make room for two.
+            e.send(Sci::SCI_SETSEL, static_cast<unsigned long>(start.size() - 2),
+                   long(start.size()));
+            start.chop(2);
+        }
+        QVERIFY(e.run(ID_EDIT_PASTE));
+    } else if (how == "insert") {
+        e.edit().SendScintilla(Sci::SCI_INSERTTEXT, 0UL, offered.constData());
+        e.send(Sci::SCI_DOCUMENTEND);
+    } else if (how == "append") {
+        e.edit().SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(offered.size()),
+                               offered.constData());
+    }
+    const QByteArray bytes = e.bytes();
+    QVERIFY(bytes.size() <= kLimit);
+    QCOMPARE(bytes.size(), start.size() + added.size());
+    if (how == "insert")
+        QCOMPARE(bytes.left(added.size()), added);
+    else
+        QCOMPARE(bytes.mid(start.size()), added);
+    QCOMPARE(e.doc->IsModified(), !added.isEmpty() || how == "paste over");
+}
+
+void TestEditView::textSetByTheProgramIsCutAtTheLimit()
+{
+    Editor e;
+    e.view->SetLimitText(10);
+    e.view->SetBufferBytes("0123456789abc");
+    QCOMPARE(e.bytes(), QByteArray("0123456789"));
+}
+
+void TestEditView::everyChangeMarksTheDocumentModified()
+{
+    Editor e;
+    e.start("abc");
+    QVERIFY(!e.doc->IsModified());
+    QTest::keyClick(&e.edit(), Qt::Key_Backspace);
+    QVERIFY(e.doc->IsModified());
+    QCOMPARE(e.bytes(), QByteArray("ab"));
+
+    e.doc->SetModifiedFlag(false);
+    QVERIFY(e.run(ID_EDIT_UNDO));
+    QCOMPARE(e.bytes(), QByteArray("abc"));
+    QVERIFY(e.doc->IsModified());
+
+    // Moving about and selecting change nothing.
+    e.doc->SetModifiedFlag(false);
+    QTest::keyClick(&e.edit(), Qt::Key_Home);
+    QTest::keyClick(&e.edit(), Qt::Key_End, Qt::ShiftModifier);
+    QVERIFY(e.run(ID_EDIT_COPY));
+    QVERIFY(!e.doc->IsModified());
+}
+
+void TestEditView::editCommandsFollowTheirConditions()
+{
+    Editor e;
+    e.start("");
+    QApplication::clipboard()->clear();
+    for (UINT id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_SELECT_ALL, ID_EDIT_PASTE})
+        QVERIFY2(!e.enabled(id), qPrintable(QString::number(id)));
+
+    QTest::keyClicks(&e.edit(), "hello");
+    QVERIFY(e.enabled(ID_EDIT_UNDO));
+    QVERIFY(e.enabled(ID_EDIT_SELECT_ALL));
+    QVERIFY(!e.enabled(ID_EDIT_CUT));
+    QVERIFY(!e.enabled(ID_EDIT_COPY));
+
+    QVERIFY(e.run(ID_EDIT_SELECT_ALL));
+    QVERIFY(e.enabled(ID_EDIT_CUT) && e.enabled(ID_EDIT_COPY));
+    QVERIFY(e.run(ID_EDIT_COPY));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hello"));
+    QVERIFY(e.enabled(ID_EDIT_PASTE));
+
+    QVERIFY(e.run(ID_EDIT_CUT));
+    QVERIFY(e.bytes().isEmpty());
+    QVERIFY(e.run(ID_EDIT_PASTE));
+    QVERIFY(e.run(ID_EDIT_PASTE));
+    QCOMPARE(e.bytes(), QByteArray("hellohello"));
+}
+
+void TestEditView::keysAPlainEditLacksChangeNothing()
+{
+    Editor e;
+    e.start("Line One\r\nline two");
+    e.send(Sci::SCI_SELECTALL);
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::ControlModifier, Qt::Key_D),
+          QKeyCombination(Qt::ControlModifier, Qt::Key_U),
+          QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_U),
+          QKeyCombination(Qt::ControlModifier, Qt::Key_L),
+          QKeyCombination(Qt::ControlModifier, Qt::Key_T),
+          QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_L)})
+        QTest::keyClick(&e.edit(), key.key(), key.keyboardModifiers());
+    QCOMPARE(e.bytes(), QByteArray("Line One\r\nline two"));
+    QVERIFY(!e.doc->IsModified());
+    QCOMPARE(e.send(Sci::SCI_GETOVERTYPE), 0L);
+    QTest::keyClick(&e.edit(), Qt::Key_Insert);
+    QCOMPARE(e.send(Sci::SCI_GETOVERTYPE), 0L);
+}
+
+QTEST_MAIN(TestEditView)
+#include "tst_editview.moc"
