@@ -82,15 +82,17 @@ bool CShellOpenChannel::SendToRunningInstance(const QString& name, const QString
 
 bool CShellOpenChannel::Listen()
 {
-    if (m_server.listen(m_strName))
-        return true;
-    if (m_server.serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // The name is taken: by a live instance, or left behind by one that crashed.
+    // Asked first: listening with access options puts a new socket in the old one's place even
+    // when a live instance still serves it.
     QLocalSocket probe;
     probe.connectToServer(m_strName);
     if (probe.waitForConnected(kProbeMsecs))
         return false;
+    if (m_server.listen(m_strName))
+        return true;
+    if (m_server.serverError() != QAbstractSocket::AddressInUseError)
+        return false;
+    // Left behind by an instance that crashed.
     QLocalServer::removeServer(m_strName);
     return m_server.listen(m_strName);
 }
