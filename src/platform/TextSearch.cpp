@@ -1,0 +1,162 @@
+#include "platform/TextSearch.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <vector>
+
+namespace {
+
+// The edit control searches its own bytes, so the texts go in its encoding.
+QByteArray editorBytes(const QsciScintilla* pEdit, const QString& text)
+{
+    return pEdit->isUtf8() ? text.toUtf8() : text.toLatin1();
+}
+
+struct Match {
+    long start = -1;
+    long end = -1;
+    bool found() const { return start >= 0; }
+};
+
+// A target whose start lies after its end is searched backwards.
+Match searchTarget(QsciScintilla* pEdit, long from, long to, const QByteArray& bytes, bool bCase)
+{
+    pEdit->SendScintilla(QsciScintilla::SCI_SETSEARCHFLAGS,
+                         bCase ? QsciScintilla::SCFIND_MATCHCASE : 0);
+    pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, from);
+    pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETEND, to);
+    Match match;
+    match.start = pEdit->SendScintilla(QsciScintilla::SCI_SEARCHINTARGET,
+                                       static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    if (match.found())
+        match.end = pEdit->SendScintilla(QsciScintilla::SCI_GETTARGETEND);
+    return match;
+}
+
+long selectionStart(const QsciScintilla* pEdit)
+{
+    return pEdit->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
+}
+
+long selectionEnd(const QsciScintilla* pEdit)
+{
+    return pEdit->SendScintilla(QsciScintilla::SCI_GETSELECTIONEND);
+}
+
+long textLength(const QsciScintilla* pEdit)
+{
+    return pEdit->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+}
+
+} // namespace
+
+bool AfxFindText(QsciScintilla* pEdit, const QString& strFind, bool bNext, bool bCase)
+{
+    const QByteArray bytes = editorBytes(pEdit, strFind);
+    if (bytes.isEmpty())
+        return false;
+    const Match match =
+        bNext ? searchTarget(pEdit, selectionEnd(pEdit), textLength(pEdit), bytes, bCase)
+              : searchTarget(pEdit, selectionStart(pEdit), 0, bytes, bCase);
+    if (!match.found())
+        return false;
+    pEdit->SendScintilla(QsciScintilla::SCI_SETSEL, match.start, match.end);
+    return true;
+}
+
+bool AfxSelectionMatches(QsciScintilla* pEdit, const QString& strFind, bool bCase)
+{
+    const QByteArray bytes = editorBytes(pEdit, strFind);
+    const long start = selectionStart(pEdit);
+    const long end = selectionEnd(pEdit);
+    if (bytes.isEmpty() || start == end)
+        return false;
+    const Match match = searchTarget(pEdit, start, end, bytes, bCase);
+    return match.start == start && match.end == end;
+}
+
+namespace {
+
+std::vector<Match> allMatches(QsciScintilla* pEdit, const QByteArray& find, bool bCase)
+{
+    std::vector<Match> matches;
+    const long length = textLength(pEdit);
+    for (long from = 0;;) {
+        const Match match = searchTarget(pEdit, from, length, find, bCase);
+        if (!match.found())
+            return matches;
+        matches.push_back(match);
+        from = match.end;
+    }
+}
+
+// The text from the first match to the end of the last, every match replaced.
+QByteArray replacedSpan(QsciScintilla* pEdit, const std::vector<Match>& matches,
+                        const QByteArray& replace)
+{
+    const long spanStart = matches.front().start;
+    const auto* text = static_cast<const char*>(
+        pEdit->SendScintillaPtrResult(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    QByteArray span;
+    long copied = spanStart;
+    for (const Match& match : matches) {
+        span.append(text + copied, match.start - copied);
+        span.append(replace);
+        copied = match.end;
+    }
+    return span;
+}
+
+// One match after the other: each insertion takes only what room the edit control has left.
+// Returns the number of replacements; the caret goes after the last.
+int replaceOneByOne(QsciScintilla* pEdit, const QByteArray& find, const QByteArray& replace,
+                    bool bCase)
+{
+    int count = 0;
+    long from = 0;
+    for (;; ++count) {
+        const Match match = searchTarget(pEdit, from, textLength(pEdit), find, bCase);
+        if (!match.found())
+            break;
+        pEdit->SendScintilla(QsciScintilla::SCI_REPLACETARGET,
+                             static_cast<uintptr_t>(replace.size()), replace.constData());
+        from = pEdit->SendScintilla(QsciScintilla::SCI_GETTARGETEND);
+    }
+    pEdit->SendScintilla(QsciScintilla::SCI_GOTOPOS, from);
+    return count;
+}
+
+} // namespace
+
+int AfxReplaceAll(QsciScintilla* pEdit, const QString& strFind, const QString& strReplace,
+                  bool bCase)
+{
+    const QByteArray find = editorBytes(pEdit, strFind);
+    const QByteArray replace = editorBytes(pEdit, strReplace);
+    if (find.isEmpty())
+        return 0;
+    const std::vector<Match> matches = allMatches(pEdit, find, bCase);
+    if (matches.empty())
+        return 0;
+    // Every change to the text costs time in proportion to the whole text (the control tells its
+    // accessibility clients where it happened), so all matches go in one replacement.
+    const QByteArray span = replacedSpan(pEdit, matches, replace);
+    pEdit->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+    pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, matches.front().start);
+    pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETEND, matches.back().end);
+    pEdit->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<uintptr_t>(span.size()),
+                         span.constData());
+    const long end = pEdit->SendScintilla(QsciScintilla::SCI_GETTARGETEND);
+    pEdit->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
+    if (end - matches.front().start < span.size()) {
+        // The control is full and took only part of it, which would lose the text between
+        // the last matches: go back and replace one match at a time instead.
+        pEdit->SendScintilla(QsciScintilla::SCI_UNDO);
+        pEdit->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+        const int count = replaceOneByOne(pEdit, find, replace, bCase);
+        pEdit->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
+        return count;
+    }
+    pEdit->SendScintilla(QsciScintilla::SCI_GOTOPOS, end);
+    return static_cast<int>(matches.size());
+}

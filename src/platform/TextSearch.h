@@ -1,0 +1,19 @@
+#pragma once
+// Searching and replacing in an edit control's text. A search never wraps around: it ends at the
+// end of the text going down, and at its start going up.
+
+#include <QString>
+
+class QsciScintilla;
+
+// Looks for the text from the selection's end (down) or before the selection's start (up) and
+// selects the match. False when there is none; the selection then stays as it was.
+bool AfxFindText(QsciScintilla* pEdit, const QString& strFind, bool bNext, bool bCase);
+
+// True when the selection is exactly one match of the text.
+bool AfxSelectionMatches(QsciScintilla* pEdit, const QString& strFind, bool bCase);
+
+// Replaces every match in the whole text as one undo step and leaves the caret after the last
+// replacement. Returns the number of replacements.
+int AfxReplaceAll(QsciScintilla* pEdit, const QString& strFind, const QString& strReplace,
+                  bool bCase);
