@@ -1,0 +1,44 @@
+#pragma once
+// Printing an edit control's text page by page, with or without the print dialog, while the
+// "Printing" box offers to cancel.
+
+#include <QFont>
+#include <optional>
+#include <vector>
+
+class CPrintingDlg;
+class QPainter;
+class QPrinter;
+class QWidget;
+class QsciScintilla;
+
+class CPrintJob {
+public:
+    CPrintJob(QsciScintilla* pEdit, QPrinter* pPrinter);
+
+    // The font the view shows its text in. Without one (the view shows the system font) the
+    // text prints in the printer's own default font.
+    void SetViewFont(const QFont& font) { m_viewFont = font; }
+
+    // Asks for the printer and the pages with the print dialog, unless bDirect, then prints.
+    // True when every page was printed; false when the dialog was cancelled, the printer could
+    // not start or the user cancelled the job.
+    bool Print(bool bDirect, QWidget* pOwner = nullptr);
+
+    // Paints every page onto the printer, without the box: what print preview shows.
+    void PaintAll(QPrinter* pPrinter) const;
+
+    int PagesPrinted() const { return m_nPagesPrinted; }
+    // The "Printing" box while a job runs; nullptr otherwise.
+    CPrintingDlg* GetPrintingDialog() const { return m_pPrintingDlg; }
+
+private:
+    QFont printerFont(const QPainter& painter, const QPrinter* pPrinter) const;
+    std::vector<int> pagesToPrint(int nPageCount) const;
+
+    QsciScintilla* m_pEdit;
+    QPrinter* m_pPrinter;
+    std::optional<QFont> m_viewFont;
+    int m_nPagesPrinted = 0;
+    CPrintingDlg* m_pPrintingDlg = nullptr;
+};
