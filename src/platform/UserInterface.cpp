@@ -4,9 +4,11 @@
 #include "res/resource.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -132,13 +134,19 @@ bool CUserInterface::ChooseFile(QWidget* owner, const FileChooserRequest& reques
 
 bool CUserInterface::ChooseFont(QWidget* owner, QFont* font)
 {
-    bool ok = false;
-    const QFont chosen =
-        QFontDialog::getFont(&ok, *font, ownerOr(owner), QString(),
-                             QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
-    if (ok)
-        *font = chosen;
-    return ok;
+    // Our own dialog rather than the desktop's, so that its effects (underline, strike-out) can
+    // be taken away: the editor draws plain text only.
+    QFontDialog dialog(*font, ownerOr(owner));
+    dialog.setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts |
+                      QFontDialog::NonScalableFonts);
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        if (!group->findChildren<QCheckBox*>().isEmpty())
+            group->hide();
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *font = dialog.selectedFont();
+    return true;
 }
 
 bool CUserInterface::PrintDialog(QWidget* owner, QPrinter* printer)
