@@ -9,6 +9,7 @@
 #include "platform/WinApp.h"
 
 #include <QMdiArea>
+#include <QStyle>
 
 CDocTemplate::CDocTemplate(UINT nIDResource, Classes classes)
     : m_nIDResource(nIDResource), m_classes(std::move(classes))
@@ -54,13 +55,25 @@ CMDIChildWnd* CDocTemplate::CreateNewFrame(CDocument* pDocument)
         return nullptr;
     }
     pDocument->AddView(view);
-    if (CMDIFrameWnd* main = AfxGetMainWnd()) {
-        QMdiArea* area = main->GetMDIClient();
-        area->addSubWindow(frame);
-        // New windows take most of the client area, as the desktop's default placement does.
-        frame->resize((area->viewport()->size() * 3 / 4).expandedTo(QSize(320, 200)));
-    }
+    if (CMDIFrameWnd* main = AfxGetMainWnd())
+        placeFrame(main->GetMDIClient(), frame);
     return frame;
+}
+
+void CDocTemplate::placeFrame(QMdiArea* area, CMDIChildWnd* frame)
+{
+    // New windows take most of the client area and cascade down from its top left corner, one
+    // caption lower each time, starting over where the next one would not fit.
+    const qsizetype others = area->subWindowList().size();
+    area->addSubWindow(frame);
+    const QSize room = area->viewport()->size();
+    const QSize size = (room * 3 / 4).expandedTo(QSize(320, 200));
+    const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) + 4;
+    const int fitting = std::max(
+        1,
+        std::min((room.width() - size.width()) / step, (room.height() - size.height()) / step) + 1);
+    const int offset = int(others % fitting) * step;
+    frame->setGeometry(QRect(QPoint(offset, offset), size));
 }
 
 void CDocTemplate::InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDocument, bool bMakeVisible)

@@ -11,6 +11,7 @@ using UINT = unsigned int;
 class CDocument;
 class CMDIChildWnd;
 class CView;
+class QMdiArea;
 
 class CDocTemplate {
 public:
@@ -65,6 +66,7 @@ protected:
     friend class CDocument;
     void AddDocument(CDocument* pDocument);
     void RemoveDocument(CDocument* pDocument);
+    static void placeFrame(QMdiArea* area, CMDIChildWnd* frame);
 
     UINT m_nIDResource;
     Classes m_classes;

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -76,6 +77,18 @@ public:
     explicit LimitedEdit(CEditView* view) : QsciScintilla(view), m_pView(view) {}
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Alt with a character key belongs to the menus, never to the text.
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty() &&
+            event->text().front().isPrint()) {
+            event->ignore();
+            return;
+        }
+        QsciScintilla::keyPressEvent(event);
+    }
+
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override
     {
         QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);

@@ -179,6 +179,14 @@ void TestDocument::newDocumentsAreNumberedAndTheCounterNeverGoesBack()
         QCOMPARE(wb.frame()->GetActiveMenuResource(), IDR_ORVALISTYPE);
     }
     QCOMPARE(wb.windows().size(), 3);
+    // They cascade from the top left corner, each fully inside the client area.
+    const QRect area = wb.frame()->GetMDIClient()->viewport()->rect();
+    QCOMPARE(wb.windows()[0]->pos(), QPoint(0, 0));
+    for (int i = 1; i < 3; ++i) {
+        const QPoint step = wb.windows()[i]->pos() - wb.windows()[i - 1]->pos();
+        QVERIFY(step.x() > 0 && step.x() == step.y());
+        QVERIFY(area.contains(wb.windows()[i]->geometry()));
+    }
 
     // Two close by their windows, one by File Close.
     wb.windows()[0]->close();

@@ -267,6 +267,10 @@ void TestEditView::keysAPlainEditLacksChangeNothing()
     QCOMPARE(e.send(Sci::SCI_GETOVERTYPE), 0L);
     QTest::keyClick(&e.edit(), Qt::Key_Insert);
     QCOMPARE(e.send(Sci::SCI_GETOVERTYPE), 0L);
+    // Alt and a letter is a menu's key.
+    e.send(Sci::SCI_DOCUMENTEND);
+    QTest::keyClick(&e.edit(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(e.bytes(), QByteArray("Line One\r\nline two"));
 }
 
 QTEST_MAIN(TestEditView)
