@@ -6,16 +6,20 @@
 #include <cerrno>
 
 // How the system's error numbers map onto the causes of the file messages:
-//   ENOENT                                fileNotFound (badPath while creating: a folder is
-//   missing) ENOTDIR ENAMETOOLONG ELOOP EINVAL     badPath EMFILE ENFILE tooManyOpenFiles EACCES
-//   EPERM EROFS EISDIR             accessDenied (a folder opened as a file, as on Windows) EBADF
-//   invalidFile EMLINK                                directoryFull (no room for another entry)
-//   ESPIPE EOVERFLOW                      badSeek
-//   EIO ENXIO ENODEV                      hardIO
-//   EBUSY ETXTBSY                         sharingViolation (the file is in use)
-//   EDEADLK ENOLCK                        lockViolation
-//   ENOSPC EDQUOT EFBIG                   diskFull (the size limit of a process counts as full)
-//   anything else                         genericException
+//   ENOENT                         fileNotFound; badPath while creating (a folder is missing)
+//   ENOTDIR ENAMETOOLONG ELOOP     badPath
+//   EINVAL                         badPath
+//   EMFILE ENFILE                  tooManyOpenFiles
+//   EACCES EPERM EROFS             accessDenied
+//   EISDIR                         accessDenied (a folder opened as a file)
+//   EBADF                          invalidFile (also a named pipe or a device opened as a file)
+//   EMLINK                         directoryFull (no room for another entry)
+//   ESPIPE EOVERFLOW               badSeek
+//   EIO ENXIO ENODEV               hardIO
+//   EBUSY ETXTBSY                  sharingViolation (the file is in use)
+//   EDEADLK ENOLCK                 lockViolation
+//   ENOSPC EDQUOT EFBIG            diskFull (the size limit of a process counts as full)
+//   anything else                  genericException
 // endOfFile and removeCurrentDir have no system error of their own here.
 int CFileException::OsErrorToException(int osError, bool creating)
 {
