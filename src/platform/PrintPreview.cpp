@@ -5,24 +5,42 @@
 #include "platform/UserInterface.h"
 #include "res/resource.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxZoom = 2;
+
+// The preview widget lays its pages out one below the other; for two pages they go in rows of
+// two instead. Both orders read by rows, so sorting by position gives the pages in order.
+QList<QGraphicsItem*> pageItems(const QGraphicsView* view)
+{
+    QList<QGraphicsItem*> items = view->scene()->items();
+    std::sort(items.begin(), items.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y()
+                                            : a->pos().x() < b->pos().x();
+    });
+    return items;
+}
 
 } // namespace
 
 CPrintPreview::CPrintPreview(const CPrintJob& job, QPrinter* pPrinter, int& nNumPreviewPages,
                              QWidget* pOwner)
-    : QDialog(pOwner), m_job(job), m_nNumPreviewPages(nNumPreviewPages),
+    : QDialog(pOwner), m_job(job), m_pPrinter(pPrinter), m_nNumPreviewPages(nNumPreviewPages),
       m_pPreview(new QPrintPreviewWidget(pPrinter, this)), m_bTwoPage(nNumPreviewPages >= 2)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -39,10 +57,14 @@ CPrintPreview::CPrintPreview(const CPrintJob& job, QPrinter* pPrinter, int& nNum
 
     connect(m_pPreview, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* printer) { m_job.PaintAll(printer); });
-    connect(m_pPreview, &QPrintPreviewWidget::previewChanged, this, &CPrintPreview::updateButtons);
-    m_pPreview->setViewMode(m_bTwoPage ? QPrintPreviewWidget::FacingPagesView
-                                       : QPrintPreviewWidget::SinglePageView);
     m_pPreview->updatePreview();
+    m_pView = m_pPreview->findChild<QGraphicsView*>();
+    connect(m_pView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CPrintPreview::onScrolled);
+    m_pView->viewport()->installEventFilter(this);
+    if (m_bTwoPage)
+        arrangeTwoUp();
+    applyZoom();
 
     auto* next = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
     auto* prev = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
@@ -104,7 +126,7 @@ int CPrintPreview::DoModal()
 
 int CPrintPreview::GetCurrentPage() const
 {
-    return spreadStart(m_pPreview->currentPage());
+    return m_nPage;
 }
 
 int CPrintPreview::GetPageCount() const
@@ -112,34 +134,92 @@ int CPrintPreview::GetPageCount() const
     return m_pPreview->pageCount();
 }
 
-// Two pages show side by side as in a book: the first page alone on the right, then 2 and 3,
-// 4 and 5, and so on. A spread is named by its first page.
+void CPrintPreview::arrangeTwoUp()
+{
+    const QList<QGraphicsItem*> items = pageItems(m_pView);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QSizeF size = items[i]->boundingRect().size();
+        items[i]->setPos((i % 2) * size.width(), (i / 2) * size.height());
+    }
+    m_pView->scene()->setSceneRect(m_pView->scene()->itemsBoundingRect());
+}
+
+// The page, and with two pages the one beside it, in scene coordinates.
+QRectF CPrintPreview::shownRect(int nPage) const
+{
+    const QList<QGraphicsItem*> items = pageItems(m_pView);
+    if (nPage < 1 || nPage > items.size())
+        return {};
+    QRectF rect = items[nPage - 1]->sceneBoundingRect();
+    const int partner = nPage % 2 ? nPage + 1 : nPage - 1;
+    if (m_bTwoPage && partner <= items.size())
+        rect |= items[partner - 1]->sceneBoundingRect();
+    return rect;
+}
+
+void CPrintPreview::fitShown()
+{
+    const QRectF rect = shownRect(m_nPage);
+    if (!rect.isEmpty())
+        m_pView->fitInView(rect, Qt::KeepAspectRatio);
+}
+
+// Whole pages, or a multiple of their size. The preview widget fits one page by itself but
+// not two, which we fit ourselves.
+void CPrintPreview::applyZoom()
+{
+    if (m_nZoom > 0) {
+        m_pPreview->setZoomFactor(m_fitZoom * (1 << m_nZoom));
+    } else if (m_bTwoPage) {
+        m_pPreview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        fitShown();
+    } else {
+        m_pPreview->fitInView();
+    }
+}
+
+// In the preview widget's units: 1 is the page's size on paper.
+qreal CPrintPreview::currentZoom() const
+{
+    return m_pView->transform().m11() * m_pPrinter->logicalDpiY() / m_pPreview->logicalDpiY();
+}
+
 int CPrintPreview::spreadStart(int nPage) const
 {
-    if (!m_bTwoPage || nPage <= 1)
-        return nPage;
-    return nPage % 2 == 0 ? nPage : nPage - 1;
+    return m_bTwoPage && nPage % 2 == 0 ? nPage - 1 : nPage;
 }
 
 int CPrintPreview::nextPage() const
 {
-    const int page = GetCurrentPage();
-    if (!m_bTwoPage)
-        return page + 1;
-    return page == 1 ? 2 : page + 2;
+    return spreadStart(m_nPage) + (m_bTwoPage ? 2 : 1);
 }
 
 int CPrintPreview::prevPage() const
 {
-    const int page = GetCurrentPage();
-    if (!m_bTwoPage)
-        return page - 1;
-    return page <= 2 ? page - 1 : page - 2;
+    return spreadStart(m_nPage) - (m_bTwoPage ? 2 : 1);
 }
 
 void CPrintPreview::showPage(int nPage)
 {
-    m_pPreview->setCurrentPage(nPage);
+    m_nPage = nPage;
+    if (m_nZoom == 0 && m_bTwoPage) {
+        fitShown();
+    } else if (m_nZoom == 0) {
+        m_pPreview->setCurrentPage(nPage);
+    } else {
+        // Enlarged, the page shows from its top left corner.
+        const QPointF corner = m_pView->transform().map(shownRect(nPage).topLeft());
+        m_pView->horizontalScrollBar()->setValue(int(corner.x()) - 10);
+        m_pView->verticalScrollBar()->setValue(int(corner.y()) - 10);
+    }
+    m_nPage = nPage;
+    updateButtons();
+}
+
+// Scrolling through the pages makes the page that fills most of the view the current one.
+void CPrintPreview::onScrolled()
+{
+    m_nPage = spreadStart(m_pPreview->currentPage());
     updateButtons();
 }
 
@@ -175,15 +255,17 @@ void CPrintPreview::OnPrevPage()
 
 void CPrintPreview::OnNumPageChange()
 {
-    const int page = m_pPreview->currentPage();
+    // Laying the pages out again scrolls the view through other pages on the way.
+    const int page = m_nPage;
     m_bTwoPage = !m_bTwoPage;
     m_nNumPreviewPages = m_bTwoPage ? 2 : 1;
     m_pNumPage->setText(
         AfxLoadString(m_bTwoPage ? IDS_PREVIEWBAR_ONEPAGE : IDS_PREVIEWBAR_TWOPAGE));
-    m_pPreview->setViewMode(m_bTwoPage ? QPrintPreviewWidget::FacingPagesView
-                                       : QPrintPreviewWidget::SinglePageView);
-    if (m_nZoom == 0)
-        m_pPreview->fitInView();
+    if (m_bTwoPage)
+        arrangeTwoUp();
+    else
+        m_pPreview->setViewMode(QPrintPreviewWidget::SinglePageView); // lays the pages out again
+    applyZoom();
     showPage(spreadStart(page));
 }
 
@@ -192,10 +274,10 @@ void CPrintPreview::OnZoomIn()
     if (m_nZoom == kMaxZoom)
         return;
     if (m_nZoom == 0)
-        m_fitZoom = m_pPreview->zoomFactor();
-    const int page = GetCurrentPage();
+        m_fitZoom = currentZoom();
+    const int page = m_nPage;
     ++m_nZoom;
-    m_pPreview->setZoomFactor(m_fitZoom * (1 << m_nZoom));
+    applyZoom();
     showPage(page);
 }
 
@@ -203,13 +285,18 @@ void CPrintPreview::OnZoomOut()
 {
     if (m_nZoom == 0)
         return;
-    const int page = GetCurrentPage();
+    const int page = m_nPage;
     --m_nZoom;
-    if (m_nZoom == 0)
-        m_pPreview->fitInView();
-    else
-        m_pPreview->setZoomFactor(m_fitZoom * (1 << m_nZoom));
+    applyZoom();
     showPage(page);
+}
+
+bool CPrintPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pView->viewport() && event->type() == QEvent::Resize && m_bTwoPage &&
+        m_nZoom == 0)
+        fitShown();
+    return QDialog::eventFilter(watched, event);
 }
 
 bool CPrintPreview::event(QEvent* event)

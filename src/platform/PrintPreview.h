@@ -1,12 +1,14 @@
 #pragma once
 // Print preview: the pages of a print job in a window that covers the main window, with the
-// preview's button bar above them. Page Down and Page Up turn the pages, Esc closes.
+// preview's button bar above them. Page Down and Page Up turn the pages, Esc closes. Two pages
+// show side by side in rows: 1 and 2, then 3 and 4.
 
 #include <QDialog>
 
 using UINT = unsigned int;
 
 class CPrintJob;
+class QGraphicsView;
 class QPrintPreviewWidget;
 class QPrinter;
 class QPushButton;
@@ -41,19 +43,29 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildButtonBar();
     QPushButton* addButton(QLayout* bar, UINT nIDText);
+    void arrangeTwoUp();
+    QRectF shownRect(int nPage) const;
+    void fitShown();
+    void applyZoom();
+    qreal currentZoom() const;
     void showPage(int nPage);
+    void onScrolled();
     int spreadStart(int nPage) const;
     int nextPage() const;
     int prevPage() const;
     void updateButtons();
 
     const CPrintJob& m_job;
+    QPrinter* m_pPrinter;
     int& m_nNumPreviewPages;
     QPrintPreviewWidget* m_pPreview;
+    QGraphicsView* m_pView = nullptr; // the preview's own view of its pages
+    int m_nPage = 1;
     QStatusBar* m_pStatus = nullptr;
     QPushButton* m_pNext = nullptr;
     QPushButton* m_pPrev = nullptr;

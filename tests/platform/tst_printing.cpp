@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -71,6 +75,8 @@ private:
     // Short lines that fill this many pages in the given font, the last one half.
     static QString pagesOfText(QPrinter* printer, const QFont& font, int pages);
     static int pdfPageCount(const QString& path);
+    // How many pages the preview shows side by side in each of its rows, top to bottom.
+    static QList<int> pageRows(const CPrintPreview& preview);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QsciScintilla> m_edit;
@@ -134,6 +140,18 @@ int TestPrinting::pdfPageCount(const QString& path)
     const QString data = QString::fromLatin1(file.readAll());
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
     return int(data.count(page));
+}
+
+QList<int> TestPrinting::pageRows(const CPrintPreview& preview)
+{
+    const auto* view = preview.GetPreviewWidget()->findChild<QGraphicsView*>();
+    std::map<qreal, int> rows;
+    for (const QGraphicsItem* item : view->scene()->items())
+        ++rows[item->pos().y()];
+    QList<int> counts;
+    for (const auto& [y, count] : rows)
+        counts << count;
+    return counts;
 }
 
 void TestPrinting::printsThreePagesToPdf()
@@ -338,11 +356,12 @@ void TestPrinting::previewStartsWithTheStoredPageCount()
     auto printer = pdfPrinter(QStringLiteral("preview.pdf"));
     m_edit->setText(pagesOfText(printer.get(), m_font, 3));
     CPrintJob job(m_edit.get(), printer.get());
+    job.SetViewFont(m_font);
     int pages = stored;
     CPrintPreview preview(job, printer.get(), pages);
     QCOMPARE(preview.IsTwoPage(), twoPage);
-    QCOMPARE(preview.GetPreviewWidget()->viewMode(),
-             twoPage ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
+    // Three pages: one below the other, or 1 and 2 side by side above 3.
+    QCOMPARE(pageRows(preview), twoPage ? QList<int>({2, 1}) : QList<int>({1, 1, 1}));
     QCOMPARE(preview.findChild<QPushButton*>(QStringLiteral("numPage"))->text(),
              twoPage ? QStringLiteral("&One Page") : QStringLiteral("&Two Page"));
     QCOMPARE(pages, stored); // looking changes nothing
@@ -392,17 +411,27 @@ void TestPrinting::previewTurnsPagesWithButtonsAndKeys()
     QTest::keyClick(preview.GetPreviewWidget(), Qt::Key_PageUp);
     QCOMPARE(preview.GetCurrentPage(), 4);
 
-    // Two pages side by side turn a pair at a time: 1, then 2 and 3, then 4 and 5.
+    // Two pages side by side turn a pair at a time: 1 and 2, 3 and 4, then 5 alone.
     preview.findChild<QPushButton*>(QStringLiteral("numPage"))->click();
-    QCOMPARE(preview.GetCurrentPage(), 4);
+    QCOMPARE(pageRows(preview), QList<int>({2, 2, 1}));
+    QCOMPARE(preview.GetCurrentPage(), 3);
+    next->click();
+    QCOMPARE(preview.GetCurrentPage(), 5);
     QVERIFY(!next->isEnabled());
     prev->click();
-    QCOMPARE(preview.GetCurrentPage(), 2);
+    QCOMPARE(preview.GetCurrentPage(), 3);
     QTest::keyClick(preview.GetPreviewWidget(), Qt::Key_PageUp);
     QCOMPARE(preview.GetCurrentPage(), 1);
     QVERIFY(!prev->isEnabled());
+    QTest::keyClick(preview.GetPreviewWidget(), Qt::Key_PageDown);
+    QCOMPARE(preview.GetCurrentPage(), 3);
+
+    // Back to one page: the pages stand one below the other again.
+    preview.findChild<QPushButton*>(QStringLiteral("numPage"))->click();
+    QCOMPARE(pageRows(preview), QList<int>({1, 1, 1, 1, 1}));
+    QCOMPARE(preview.GetCurrentPage(), 3);
     next->click();
-    QCOMPARE(preview.GetCurrentPage(), 2);
+    QCOMPARE(preview.GetCurrentPage(), 4);
 }
 
 void TestPrinting::previewZoomsInTwoSteps()
