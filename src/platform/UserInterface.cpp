@@ -139,9 +139,16 @@ bool CUserInterface::ChooseFont(QWidget* owner, QFont* font)
     QFontDialog dialog(*font, ownerOr(owner));
     dialog.setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts |
                       QFontDialog::NonScalableFonts);
-    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-        if (!group->findChildren<QCheckBox*>().isEmpty())
-            group->hide();
+    const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
+    for (QGroupBox* effects : groups) {
+        if (effects->findChildren<QCheckBox*>().isEmpty())
+            continue;
+        // The sample beside the effects would shrink to a sliver without them.
+        for (QGroupBox* other : groups) {
+            if (other != effects)
+                other->setMinimumHeight(effects->sizeHint().height());
+        }
+        effects->hide();
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;
