@@ -1,7 +1,9 @@
 #pragma once
 // What the Find and Replace dialogs remember from one search to the next, and the one dialog
-// that may be open. A single object serves the whole program, so its owner lives as long as the
-// program does (the application or the main frame) and hands it to every view.
+// that may be open. A single object serves the whole program. The open dialog refers to it until
+// the dialog is gone, and the dialog is a child of the main window, so the object has to outlive
+// that window: the application object holds it, not the frame (whose members go before its
+// child windows do).
 
 #include <QPointer>
 #include <QString>
