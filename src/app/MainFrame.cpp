@@ -1,6 +1,10 @@
 #include "app/MainFrame.h"
 
 #include "platform/ControlBarStyles.h"
+#include "platform/DocTemplate.h"
+#include "platform/Document.h"
+#include "platform/MDIChildWnd.h"
+#include "platform/View.h"
 #include "res/resource.h"
 #include "settings/PreferencesDlg.h"
 #include "settings/SettingsFile.h"
@@ -128,4 +132,14 @@ void CMainFrame::OnJavaPreferences()
     m_strSwingHome = dialog->GetSwingHome();
 }
 
-void CMainFrame::OnWindowNew() {}
+void CMainFrame::OnWindowNew()
+{
+    CMDIChildWnd* active = MDIGetActive();
+    CView* view = active ? active->GetActiveView() : nullptr;
+    CDocument* doc = view ? view->GetDocument() : nullptr;
+    CDocTemplate* docTemplate = doc ? doc->GetDocTemplate() : nullptr;
+    if (!docTemplate)
+        return;
+    if (CMDIChildWnd* frame = docTemplate->CreateNewFrame(doc))
+        docTemplate->InitialUpdateFrame(frame, doc);
+}

@@ -1,11 +1,24 @@
 #pragma once
-// The editor of a source document: one plain-text edit filling its window.
+// The editor of a source document: one plain-text edit filling its window, with a font that the
+// user chooses for this window alone.
 
 #include "platform/EditView.h"
+
+#include <QFont>
+#include <optional>
 
 class COrvalisView : public CEditView {
     Q_OBJECT
 public:
     COrvalisView();
     ~COrvalisView() override;
+
+    void OnViewChangeFont();
+    void OnFont();
+
+    // The font chosen at the latest Change Font that ended with OK; empty before.
+    const std::optional<QFont>& font() const { return m_font; }
+
+private:
+    std::optional<QFont> m_font;
 };

@@ -4,7 +4,13 @@
 #include "platform/CmdTarget.h"
 #include "platform/Document.h"
 #include "platform/File.h"
+#include "platform/FindReplaceDialog.h"
+#include "platform/FindState.h"
+#include "platform/MDIChildWnd.h"
+#include "platform/MDIFrameWnd.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintJob.h"
+#include "platform/PrintPreview.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
 
@@ -14,6 +20,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPrinter>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <Qsci/qscicommand.h>
@@ -121,6 +128,7 @@ CEditView::CEditView() : m_pEdit(new LimitedEdit(this))
     setFocusProxy(m_pEdit);
     setUpControl();
     addEditCommands();
+    addFindAndPrintCommands();
 }
 
 CEditView::~CEditView() = default;
@@ -139,7 +147,7 @@ void CEditView::setUpControl()
     const long margins = edit.SendScintilla(Sci::SCI_GETMARGINS);
     for (long i = 0; i < margins; ++i)
         edit.SendScintilla(Sci::SCI_SETMARGINWIDTHN, static_cast<unsigned long>(i), 0L);
-    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QFont font = GetViewFont();
     edit.setFont(font);
     UpdateTabStops(font);
     for (QsciCommand::Command command : kUnboundCommands) {
@@ -299,4 +307,103 @@ void CEditView::OnEditPaste()
 void CEditView::OnEditSelectAll()
 {
     m_pEdit->SendScintilla(Sci::SCI_SELECTALL);
+}
+
+QFont CEditView::GetViewFont() const
+{
+    return m_viewFont ? *m_viewFont : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+}
+
+void CEditView::SetViewFont(const QFont& font)
+{
+    m_viewFont = font;
+    m_pEdit->setFont(font);
+    UpdateTabStops(font);
+}
+
+void CEditView::ShareTextWith(const CEditView& other)
+{
+    m_pEdit->setDocument(other.m_pEdit->document());
+    // Styles belong to the view, and taking another document resets them.
+    m_pEdit->setFont(GetViewFont());
+    UpdateTabStops(GetViewFont());
+}
+
+void CEditView::OnInitialUpdate()
+{
+    CDocument* doc = GetDocument();
+    const auto* first = doc ? dynamic_cast<const CEditView*>(doc->GetFirstView()) : nullptr;
+    if (first && first != this)
+        ShareTextWith(*first);
+}
+
+void CEditView::addFindAndPrintCommands()
+{
+    OnCommand(ID_EDIT_FIND, [this] { OnEditFind(); });
+    OnCommand(ID_EDIT_REPLACE, [this] { OnEditReplace(); });
+    for (UINT id : {ID_EDIT_FIND, ID_EDIT_REPLACE})
+        OnUpdateCommandUI(id, [this](CCmdUI* pCmdUI) { pCmdUI->Enable(GetBufferLength() > 0); });
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+}
+
+void CEditView::OnEditFind()
+{
+    openFindReplace(true);
+}
+
+void CEditView::OnEditReplace()
+{
+    openFindReplace(false);
+}
+
+void CEditView::openFindReplace(bool bFindOnly)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    CFindReplaceDialog::Open(bFindOnly, m_pEdit, app->m_findState, AfxGetMainWnd());
+}
+
+void CEditView::preparePrintJob(CPrintJob& job) const
+{
+    if (const CDocument* doc = GetDocument())
+        AfxGetApp()->GetPrinter()->setDocName(doc->GetTitle());
+    // The system font prints as the printer's own default; any other font is scaled to it.
+    if (m_viewFont &&
+        m_viewFont->family() != QFontDatabase::systemFont(QFontDatabase::GeneralFont).family())
+        job.SetViewFont(*m_viewFont);
+}
+
+bool CEditView::print(bool bDirect)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return false;
+    CPrintJob job(m_pEdit, app->GetPrinter());
+    preparePrintJob(job);
+    return job.Print(bDirect, AfxGetMainWnd());
+}
+
+void CEditView::OnFilePrint()
+{
+    print(false);
+}
+
+void CEditView::OnFilePrintDirect()
+{
+    print(true);
+}
+
+void CEditView::OnFilePrintPreview()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    CPrintJob job(m_pEdit, app->GetPrinter());
+    preparePrintJob(job);
+    CPrintPreview preview(job, app->GetPrinter(), app->m_nNumPreviewPages, AfxGetMainWnd());
+    if (preview.DoModal() == int(ID_FILE_PRINT))
+        OnFilePrint();
 }

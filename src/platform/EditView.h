@@ -7,8 +7,11 @@
 #include "platform/View.h"
 
 #include <QByteArray>
+#include <QFont>
+#include <optional>
 
 class CArchive;
+class CPrintJob;
 class QFont;
 class QsciScintilla;
 
@@ -38,6 +41,21 @@ public:
     // Tab stops every 8 average character widths of the font (again after each font change).
     void UpdateTabStops(const QFont& font);
 
+    // The font the text is shown in: the system font until another is set.
+    QFont GetViewFont() const;
+    void SetViewFont(const QFont& font);
+    // Shows the text of another view and edits it with it; the font stays this view's own.
+    void ShareTextWith(const CEditView& other);
+
+    // A further view of a document shows and edits the same text as the first one.
+    void OnInitialUpdate() override;
+
+    void OnEditFind();
+    void OnEditReplace();
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+
 protected:
     // The text changed; the document is modified from now on.
     virtual void OnEditChange();
@@ -53,10 +71,15 @@ private:
 
     void setUpControl();
     void addEditCommands();
+    void addFindAndPrintCommands();
+    void openFindReplace(bool bFindOnly);
+    bool print(bool bDirect);
+    void preparePrintJob(CPrintJob& job) const;
     void onModified(int modificationType, int length);
     void limitInsertion(int length);
     bool isSelectionEmpty() const;
 
     QsciScintilla* m_pEdit;
     int m_nLimitText = kMaxText;
+    std::optional<QFont> m_viewFont; // empty: the system font
 };

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSessionManager>
 #include <QSettings>
 #include <QStandardPaths>
@@ -325,9 +326,20 @@ bool CWinApp::OnDDECommand(const QString& request)
         if (command.verb == QLatin1String("open")) {
             OpenDocumentFile(command.args.first());
             understood = true;
-        } else if (command.verb == QLatin1String("print") ||
-                   command.verb == QLatin1String("printto")) {
+        } else if (command.verb == QLatin1String("print")) {
             printFromShell(command.args.first());
+            understood = true;
+        } else if (command.verb == QLatin1String("printto")) {
+            // The named printer serves this request only.
+            QPrinter* printer = GetPrinter();
+            const QString previous = printer->printerName();
+            // A printer the system does not know leaves the request on the current one.
+            if (command.args.size() > 1 &&
+                QPrinterInfo::availablePrinterNames().contains(command.args[1]))
+                printer->setPrinterName(command.args[1]);
+            printFromShell(command.args.first());
+            if (printer->printerName() != previous)
+                printer->setPrinterName(previous);
             understood = true;
         }
     }
@@ -342,8 +354,7 @@ void CWinApp::printFromShell(const QString& path)
         return;
     CView* view = doc->GetFirstView();
     CMDIChildWnd* frame = view ? view->GetParentFrame() : nullptr;
-    // Printed without the print dialog. While nothing can print, the file stays open: that is
-    // all the request achieved.
+    // Printed without the print dialog.
     const bool printed = frame && frame->OnCmdMsg(ID_FILE_PRINT_DIRECT, CmdCode::Execute, nullptr);
     if (printed && !wasOpen)
         doc->OnCloseDocument();

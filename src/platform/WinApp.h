@@ -2,6 +2,7 @@
 // The application object: profile, document templates, recent files and the message loop.
 
 #include "platform/CmdTarget.h"
+#include "platform/FindState.h"
 #include "platform/RecentFileList.h"
 
 #include <QString>
@@ -88,6 +89,8 @@ public:
     int m_nCmdShow = 0;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     int m_nNumPreviewPages = 0;
+    // What Find and Replace remember between searches, for all views.
+    CFindState m_findState;
 
 protected:
     QStringList m_arguments;

@@ -11,6 +11,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPrinter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -692,12 +693,21 @@ void TestDocument::desktopRequestsOpenAndPrintFiles()
     QCOMPARE(wb.documents()[0]->GetPathName(), a);
     QCOMPARE(wb.documents()[1]->GetPathName(), b);
 
-    // Nothing prints yet: a print request leaves the file open, and finds an open one.
+    // A print request prints without the dialog and closes only the file it opened itself.
+    QPrinter* printer = wb.app().GetPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = path("printed.pdf");
+    printer->setOutputFileName(pdf);
     QVERIFY(wb.app().OnDDECommand(QStringLiteral("[print(\"%1\")]").arg(c)));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(wb.documents().size(), size_t(2));
+    QFile::remove(pdf);
     QVERIFY(
         wb.app().OnDDECommand(QStringLiteral("[printto(\"%1\",\"lp\",\"drv\",\"port\")]").arg(a)));
-    QCOMPARE(wb.documents().size(), size_t(3));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(wb.documents().size(), size_t(2));
     QCOMPARE(wb.activeWindow(), wb.documents()[0]->GetFirstView()->GetParentFrame());
+    QCOMPARE(m_ui->printRequests, 0);
     QVERIFY(m_ui->messages.isEmpty());
 
     QVERIFY(!wb.app().OnDDECommand(QStringLiteral("[unknown(\"%1\")]").arg(a)));
