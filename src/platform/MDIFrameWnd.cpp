@@ -429,13 +429,13 @@ bool CMDIFrameWnd::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
-        // Each key press is seen once, at the widget it is meant for, and only while this
-        // window is the active one: dialogs and menus keep their own keys.
-        QWidget* target = QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activeWindow();
-        if (watched != target || !target || target->window() != this ||
-            QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        // Each key press is seen once, at the widget of this window that receives it first (its
+        // focus widget, which the window keeps even while the desktop has not made it the active
+        // one); dialogs and menus keep their own keys.
+        auto* target = qobject_cast<QWidget*>(watched);
+        QWidget* first = focusWidget() ? focusWidget() : this;
+        if (target != first || QApplication::activePopupWidget() ||
+            QApplication::activeModalWidget())
             break;
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods =

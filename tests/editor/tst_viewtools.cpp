@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
@@ -257,16 +258,17 @@ void TestViewTools::findAndReplaceOpenFromTheKeysOneAtATime()
     QVERIFY(QTest::qWaitForWindowActive(wb.frame()));
     view->GetEditCtrl().setFocus();
     QTest::keyClick(&view->GetEditCtrl(), Qt::Key_F, Qt::ControlModifier);
-    CFindReplaceDialog* find = wb.app().m_findState.m_pDialog;
+    QPointer<CFindReplaceDialog> find = wb.app().m_findState.m_pDialog;
     QVERIFY(find);
     QVERIFY(find->IsFindOnly());
-    QCOMPARE(find->GetEditor(), &view->GetEditCtrl());
+    QCOMPARE(find->GetEditor(), static_cast<QsciScintilla*>(&view->GetEditCtrl()));
     QCOMPARE(find->findChild<QLineEdit*>()->text(), QStringLiteral("count"));
     // The text was not changed by the key: it went to the command, not the editor.
     QCOMPARE(Workbench::text(doc), QByteArray("int count;\r\ncount++;\r\n"));
 
     QVERIFY(wb.frame()->SendCommand(ID_EDIT_REPLACE));
-    QTRY_VERIFY(!find->isVisible() || wb.app().m_findState.m_pDialog != find);
+    // Opening the other kind closes the open one first.
+    QTRY_VERIFY(!find || !find->isVisible());
     CFindReplaceDialog* replace = wb.app().m_findState.m_pDialog;
     QVERIFY(replace && !replace->IsFindOnly());
     replace->close();
