@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
 
@@ -41,6 +42,17 @@ QStringList nameFilters(const QString& filter)
 QWidget* ownerOr(QWidget* owner)
 {
     return owner ? owner : QApplication::activeWindow();
+}
+
+// Runs a dialog modally and gives the input focus back to the window it was shown over: the
+// desktop does that itself when a window manager runs, but not always without one.
+int execOver(QDialog& dialog)
+{
+    QPointer<QWidget> owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const int result = dialog.exec();
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    return result;
 }
 
 } // namespace
@@ -102,7 +114,7 @@ int CUserInterface::MessageBox(QWidget* owner, const QString& text, const QStrin
     for (const Choice& c : choices)
         box.addButton(c.button);
     box.setDefaultButton(choices.front().button);
-    box.exec();
+    execOver(box);
     for (const Choice& c : choices) {
         if (box.clickedButton() == box.button(c.button))
             return c.result;
@@ -126,7 +138,7 @@ bool CUserInterface::ChooseFile(QWidget* owner, const FileChooserRequest& reques
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     if (!request.initialName.isEmpty())
         dialog.selectFile(request.initialName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execOver(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     *path = dialog.selectedFiles().constFirst();
     return true;
@@ -150,7 +162,7 @@ bool CUserInterface::ChooseFont(QWidget* owner, QFont* font)
         }
         effects->hide();
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (execOver(dialog) != QDialog::Accepted)
         return false;
     *font = dialog.selectedFont();
     return true;
@@ -159,18 +171,18 @@ bool CUserInterface::ChooseFont(QWidget* owner, QFont* font)
 bool CUserInterface::PrintDialog(QWidget* owner, QPrinter* printer)
 {
     QPrintDialog dialog(printer, ownerOr(owner));
-    return dialog.exec() == QDialog::Accepted;
+    return execOver(dialog) == QDialog::Accepted;
 }
 
 bool CUserInterface::PageSetupDialog(QWidget* owner, QPrinter* printer)
 {
     QPageSetupDialog dialog(printer, ownerOr(owner));
-    return dialog.exec() == QDialog::Accepted;
+    return execOver(dialog) == QDialog::Accepted;
 }
 
 int CUserInterface::RunModal(QDialog* dialog)
 {
-    return dialog->exec();
+    return execOver(*dialog);
 }
 
 int CUserInterface::RunCommandLine(const QString& line)
