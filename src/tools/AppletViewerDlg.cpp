@@ -28,7 +28,6 @@ CAppletViewerDlg::CAppletViewerDlg(QWidget* pParent, const QString& strJavaHome,
     m_strHtmlFile = QString();
     m_strCommand = QString();
     m_strSwingHome = strSwingHome;
-    m_strClassPath = QString();
     // Composed once, from the homes known now; later changes of the homes do not reach it.
     m_strClassPath = CToolScript::StandardClassPath(m_strSwingHome, m_strJavaHome);
 
