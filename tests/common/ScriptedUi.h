@@ -24,7 +24,8 @@ public:
     QQueue<int> messageAnswers;
     QQueue<QString> fileAnswers; // an empty string cancels the chooser
     QQueue<std::function<bool(QFont*)>> fontAnswers;
-    QQueue<std::function<int(QDialog*)>> modalAnswers; // drives a built dialog; usually returns dialog->result()
+    QQueue<std::function<int(QDialog*)>>
+        modalAnswers; // drives a built dialog; usually returns dialog->result()
     QQueue<int> commandResults;
     bool printAnswer = true;
 
