@@ -1,0 +1,171 @@
+// Document windows inside the main window: the Window menu and its list, the window keys,
+// the menu bar and caption that follow the active window.
+
+#include "Workbench.h"
+#include "common/ScriptedUi.h"
+#include "settings/SettingsFile.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QMenu* windowMenu(CMDIFrameWnd* frame)
+{
+    for (QMenu* popup : frame->MenuPopups(frame->GetActiveMenuResource())) {
+        if (popup->title() == QStringLiteral("&Window"))
+            return popup;
+    }
+    return nullptr;
+}
+
+// The entries the Window menu lists after its own items, as shown.
+QStringList listedWindows(QMenu* menu)
+{
+    QStringList entries;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->property("orvalisCommand").toUInt() == 0)
+            entries << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+    }
+    return entries;
+}
+
+QStringList menuTitles(CMDIFrameWnd* frame)
+{
+    QStringList titles;
+    for (QAction* action : frame->menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
+} // namespace
+
+class TestWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuBarAndCaptionFollowTheActiveWindow();
+    void windowMenuListsEveryWindowAndActivatesOne();
+    void windowKeysCloseAndMoveBetweenWindows();
+    void arrangingCommandsNeedADocumentWindow();
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<ScriptedUi> m_ui;
+    std::unique_ptr<ScopedScriptedUi> m_scope;
+};
+
+void TestWindows::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+    g_strSettingsFile = m_home.filePath("Orvalis.cfg");
+}
+
+void TestWindows::init()
+{
+    m_ui = std::make_unique<ScriptedUi>();
+    m_scope = std::make_unique<ScopedScriptedUi>(*m_ui);
+}
+
+void TestWindows::cleanup()
+{
+    m_scope.reset();
+    m_ui.reset();
+    Workbench::flushDeletes();
+}
+
+void TestWindows::menuBarAndCaptionFollowTheActiveWindow()
+{
+    Workbench wb;
+    const QStringList frameMenus{"&File", "&View", "&Java", "&Help"};
+    const QStringList documentMenus{"&File", "&Edit", "&View", "&Window", "&Java", "&Help"};
+    QCOMPARE(menuTitles(wb.frame()), frameMenus);
+    wb.newDocument();
+    QCOMPARE(wb.frame()->GetActiveMenuResource(), IDR_ORVALISTYPE);
+    QCOMPARE(menuTitles(wb.frame()), documentMenus);
+    QCOMPARE(wb.frame()->windowTitle(), QStringLiteral("Orvalis - Source File (Java) 1"));
+    wb.activeWindow()->close();
+    Workbench::flushDeletes();
+    QCOMPARE(wb.frame()->GetActiveMenuResource(), IDR_MAINFRAME);
+    QCOMPARE(menuTitles(wb.frame()), frameMenus);
+    QCOMPARE(wb.frame()->windowTitle(), QStringLiteral("Orvalis"));
+}
+
+void TestWindows::windowMenuListsEveryWindowAndActivatesOne()
+{
+    Workbench wb;
+    CDocument* first = wb.newDocument();
+    wb.newDocument();
+    wb.frame()->SendCommand(ID_WINDOW_NEW);
+    QMenu* menu = windowMenu(wb.frame());
+    QVERIFY(menu);
+    wb.frame()->UpdateMenu(menu);
+    QCOMPARE(listedWindows(menu),
+             (QStringList{"&1 Source File (Java) 1", "&2 Source File (Java) 2:1",
+                          "&3 Source File (Java) 2:2 *"}));
+    // Opening the menu again does not list them twice.
+    wb.frame()->UpdateMenu(menu);
+    QCOMPARE(listedWindows(menu).size(), 3);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("&1 Source File (Java) 1")) {
+            QCOMPARE(action->statusTip(), QStringLiteral("Activate this window"));
+            action->trigger();
+        }
+    }
+    QCOMPARE(wb.activeWindow(), first->GetFirstView()->GetParentFrame());
+}
+
+void TestWindows::windowKeysCloseAndMoveBetweenWindows()
+{
+    Workbench wb;
+    wb.newDocument();
+    wb.newDocument();
+    CMDIChildWnd* second = wb.activeWindow();
+    wb.frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wb.frame()));
+    // Keys go where the keyboard sends them: the focused widget of the active window.
+    const auto press = [&](Qt::Key key) {
+        QWidget* focus = wb.frame()->focusWidget();
+        QTest::keyClick(focus ? focus : wb.frame(), key, Qt::ControlModifier);
+    };
+    press(Qt::Key_F6);
+    QVERIFY(wb.activeWindow() != second);
+    press(Qt::Key_F6);
+    QCOMPARE(wb.activeWindow(), second);
+    // Unmodified documents close without a question.
+    press(Qt::Key_F4);
+    Workbench::flushDeletes();
+    QCOMPARE(wb.windows().size(), 1);
+    QCOMPARE(wb.documents().size(), size_t(1));
+    QVERIFY(m_ui->messages.isEmpty());
+}
+
+void TestWindows::arrangingCommandsNeedADocumentWindow()
+{
+    Workbench wb;
+    for (UINT id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
+        QVERIFY(!wb.frame()->IsCommandEnabled(id));
+    wb.newDocument();
+    wb.newDocument();
+    for (UINT id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
+        QVERIFY(wb.frame()->IsCommandEnabled(id));
+    wb.frame()->resize(800, 600);
+    QVERIFY(wb.frame()->SendCommand(ID_WINDOW_TILE_HORZ));
+    const QRect a = wb.windows()[0]->geometry();
+    const QRect b = wb.windows()[1]->geometry();
+    QVERIFY(!a.intersects(b));
+    QVERIFY(wb.frame()->SendCommand(ID_WINDOW_CASCADE));
+    QVERIFY(wb.windows()[0]->geometry().intersects(wb.windows()[1]->geometry()));
+    QVERIFY(wb.windows()[0]->geometry().topLeft() != wb.windows()[1]->geometry().topLeft());
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
