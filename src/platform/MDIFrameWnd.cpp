@@ -1,6 +1,7 @@
 #include "platform/MDIFrameWnd.h"
 
 #include "platform/ControlBarStyles.h"
+#include "platform/FrameMenus.h"
 #include "platform/KeyIndicators.h"
 #include "platform/MDIChildWnd.h"
 #include "platform/ResourceLoader.h"
@@ -11,27 +12,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QKeyEvent>
 #include <QMdiArea>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QStatusTipEvent>
 
-namespace {
-
-constexpr const char* kCommandProperty = "orvalisCommand";
-constexpr const char* kDynamicProperty = "orvalisDynamic";
-
-UINT commandOf(const QAction* action)
-{
-    return action->property(kCommandProperty).toUInt();
-}
-
-} // namespace
-
-CMDIFrameWnd::CMDIFrameWnd()
+CMDIFrameWnd::CMDIFrameWnd() : m_pMenus(std::make_unique<CFrameMenus>(*this))
 {
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(0);
@@ -79,7 +65,7 @@ bool CMDIFrameWnd::LoadFrame(UINT nIDResource)
         return false;
     if (OnCreate() == -1)
         return false;
-    activateMenuSet(nIDResource);
+    m_pMenus->ActivateMenuSet(nIDResource);
     qApp->installEventFilter(this);
     SetMessageText(AFX_IDS_IDLEMESSAGE);
     scheduleIdle();
@@ -94,8 +80,8 @@ int CMDIFrameWnd::OnCreate()
     setCentralWidget(m_pMDIClient);
     connect(m_pMDIClient, &QMdiArea::subWindowActivated, this, [this] {
         const CMDIChildWnd* child = MDIGetActive();
-        activateMenuSet(child && child->GetMenuResource() ? child->GetMenuResource()
-                                                          : m_nIDResource);
+        m_pMenus->ActivateMenuSet(child && child->GetMenuResource() ? child->GetMenuResource()
+                                                                    : m_nIDResource);
         OnUpdateFrameTitle();
         scheduleIdle();
     });
@@ -204,138 +190,19 @@ void CMDIFrameWnd::onBarCheck(UINT nID)
         ShowControlBar(bar, !bar->isVisible());
 }
 
+UINT CMDIFrameWnd::GetActiveMenuResource() const
+{
+    return m_pMenus->GetActiveMenuResource();
+}
+
 const std::vector<QMenu*>& CMDIFrameWnd::MenuPopups(UINT nIDResource)
 {
-    MenuSet& set = m_menuSets[nIDResource];
-    if (set.popups.empty()) {
-        if (const MenuRes* res = AfxFindMenu(nIDResource)) {
-            for (const PopupRes& popup : res->popups)
-                set.popups.push_back(buildPopup(popup));
-        }
-    }
-    return set.popups;
-}
-
-QMenu* CMDIFrameWnd::buildPopup(const PopupRes& popup)
-{
-    auto* menu = new QMenu(QString::fromLatin1(popup.title), this);
-    for (const MenuItemRes& item : popup.items) {
-        if (item.kind == MenuItemRes::Separator) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(QString::fromLatin1(item.text));
-        action->setProperty(kCommandProperty, item.id);
-        action->setStatusTip(AfxCommandPrompt(item.id));
-        if (item.kind == MenuItemRes::Greyed) {
-            action->setEnabled(false);
-            continue;
-        }
-        const UINT id = item.id;
-        connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
-    }
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        UpdateMenu(menu);
-        SetMessageText(QString());
-    });
-    connect(menu, &QMenu::aboutToHide, this, [this] { SetMessageText(AFX_IDS_IDLEMESSAGE); });
-    // A popup opened on its own has no menu bar to carry its status tips up to this window.
-    connect(menu, &QMenu::hovered, this, [this](QAction* action) {
-        SetMessageText(action->menu() ? QString() : action->statusTip());
-    });
-    return menu;
-}
-
-void CMDIFrameWnd::activateMenuSet(UINT nIDResource)
-{
-    if (nIDResource == m_nActiveMenu && !menuBar()->actions().isEmpty())
-        return;
-    m_nActiveMenu = nIDResource;
-    menuBar()->clear();
-    for (QMenu* popup : MenuPopups(nIDResource))
-        menuBar()->addMenu(popup);
+    return m_pMenus->MenuPopups(nIDResource);
 }
 
 void CMDIFrameWnd::UpdateMenu(QMenu* pMenu)
 {
-    fillRecentFiles(pMenu);
-    fillWindowList(pMenu);
-    for (QAction* action : pMenu->actions()) {
-        const UINT id = commandOf(action);
-        if (id == 0 || action->property(kDynamicProperty).toBool() || action->menu())
-            continue;
-        if (id == ID_FILE_MRU_FILE1 && !action->isVisible())
-            continue;
-        CCmdUI state(id);
-        state.DoUpdate(this);
-        const bool placeholder = id == ID_FILE_MRU_FILE1;
-        action->setEnabled(!placeholder && state.m_bEnabled);
-        if (state.m_bCheckSet) {
-            action->setCheckable(true);
-            action->setChecked(state.m_nCheck != 0);
-        }
-    }
-}
-
-void CMDIFrameWnd::fillRecentFiles(QMenu* pMenu)
-{
-    QAction* placeholder = nullptr;
-    for (QAction* action : pMenu->actions()) {
-        if (commandOf(action) == ID_FILE_MRU_FILE1 && !action->property(kDynamicProperty).toBool())
-            placeholder = action;
-    }
-    if (!placeholder)
-        return;
-    for (QAction* action : pMenu->actions()) {
-        if (action->property(kDynamicProperty).toString() == QLatin1String("mru"))
-            delete action;
-    }
-    CWinApp* app = AfxGetApp();
-    const CRecentFileList* list = app ? app->m_pRecentFileList.get() : nullptr;
-    const int count = list ? list->count() : 0;
-    placeholder->setVisible(count == 0);
-    const QString currentDir = QDir::currentPath();
-    for (int i = 0; i < count; ++i) {
-        auto* action = new QAction(list->GetMenuText(i, currentDir), pMenu);
-        const UINT id = ID_FILE_MRU_FILE1 + UINT(i);
-        action->setProperty(kCommandProperty, id);
-        action->setProperty(kDynamicProperty, QStringLiteral("mru"));
-        action->setStatusTip(AfxCommandPrompt(id));
-        connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
-        pMenu->insertAction(placeholder, action);
-    }
-}
-
-void CMDIFrameWnd::fillWindowList(QMenu* pMenu)
-{
-    const bool isWindowMenu =
-        std::any_of(pMenu->actions().cbegin(), pMenu->actions().cend(), [](const QAction* a) {
-            return commandOf(a) == ID_WINDOW_CASCADE && !a->property(kDynamicProperty).toBool();
-        });
-    if (!isWindowMenu)
-        return;
-    for (QAction* action : pMenu->actions()) {
-        if (action->property(kDynamicProperty).toString() == QLatin1String("window"))
-            delete action;
-    }
-    const QList<QMdiSubWindow*> windows = m_pMDIClient->subWindowList(QMdiArea::CreationOrder);
-    if (windows.isEmpty())
-        return;
-    QAction* separator = pMenu->addSeparator();
-    separator->setProperty(kDynamicProperty, QStringLiteral("window"));
-    const QMdiSubWindow* active = MDIGetActive();
-    int n = 1;
-    for (QMdiSubWindow* window : windows) {
-        QString title = window->windowTitle();
-        title.replace(QLatin1Char('&'), QLatin1String("&&"));
-        QAction* action = pMenu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(title));
-        action->setProperty(kDynamicProperty, QStringLiteral("window"));
-        action->setStatusTip(AfxLoadString(AFX_IDS_MDICHILD));
-        action->setCheckable(true);
-        action->setChecked(window == active);
-        connect(action, &QAction::triggered, this,
-                [this, window] { m_pMDIClient->setActiveSubWindow(window); });
-    }
+    m_pMenus->UpdateMenu(pMenu);
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle()

@@ -3,12 +3,14 @@
 // idle updates of the toolbar and the status panes, and the framework's close.
 
 #include "platform/CmdTarget.h"
-#include "platform/ResourceTypes.h"
 
 #include <QMainWindow>
 #include <QTimer>
 #include <map>
+#include <memory>
+#include <vector>
 
+class CFrameMenus;
 class CMDIChildWnd;
 class CStatusBar;
 class CToolBar;
@@ -45,7 +47,7 @@ public:
     void DockControlBar(CToolBar* pBar);
 
     // The menu bar in force (the frame's own, or the active document window's).
-    UINT GetActiveMenuResource() const { return m_nActiveMenu; }
+    UINT GetActiveMenuResource() const;
     // The popup menus of a menu set, built on first use.
     const std::vector<QMenu*>& MenuPopups(UINT nIDResource);
     // Enabling and check marks of a popup, as before it opens.
@@ -73,14 +75,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct MenuSet {
-        std::vector<QMenu*> popups;
-    };
-
-    QMenu* buildPopup(const PopupRes& popup);
-    void fillRecentFiles(QMenu* pMenu);
-    void fillWindowList(QMenu* pMenu);
-    void activateMenuSet(UINT nIDResource);
     void scheduleIdle();
     bool translateThrough(UINT nIDAccel, const QKeyCombination& key);
     bool translateMDIKeys(const QKeyCombination& key);
@@ -89,8 +83,7 @@ private:
 
     QMdiArea* m_pMDIClient = nullptr;
     UINT m_nIDResource = 0;
-    UINT m_nActiveMenu = 0;
-    std::map<UINT, MenuSet> m_menuSets;
+    std::unique_ptr<CFrameMenus> m_pMenus;
     std::map<UINT, QWidget*> m_controlBars;
     QTimer m_idleTimer;
     bool m_bCloseAccepted = false;

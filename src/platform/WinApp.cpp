@@ -2,15 +2,11 @@
 
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
-#include "platform/Document.h"
-#include "platform/MDIChildWnd.h"
 #include "platform/MDIFrameWnd.h"
 #include "platform/ResourceLoader.h"
-#include "platform/ShellOpenChannel.h"
+#include "platform/ShellOpen.h"
 #include "platform/ShellRegistration.h"
-#include "platform/ShellRequest.h"
 #include "platform/UserInterface.h"
-#include "platform/View.h"
 #include "res/resource.h"
 
 #include <QApplication>
@@ -18,11 +14,9 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSessionManager>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace {
 
@@ -46,7 +40,9 @@ CMDIFrameWnd* AfxGetMainWnd()
     return g_pApp ? g_pApp->m_pMainWnd : nullptr;
 }
 
-CWinApp::CWinApp() : m_pDocManager(std::make_unique<CDocManager>())
+CWinApp::CWinApp()
+    : m_pDocManager(std::make_unique<CDocManager>()),
+      m_pShellOpen(std::make_unique<CShellOpen>(*this))
 {
     g_pApp = this;
     m_pszAppName = AfxLoadString(IDS_APP_TITLE);
@@ -62,7 +58,7 @@ CWinApp::CWinApp() : m_pDocManager(std::make_unique<CDocManager>())
 
 CWinApp::~CWinApp()
 {
-    m_pShellChannel.reset();
+    m_pShellOpen.reset();
     // Documents close before the printer and the profile go.
     m_pDocManager.reset();
     if (g_pApp == this)
@@ -90,21 +86,14 @@ int CWinApp::Run(int argc, char** argv)
     if (m_pszExeName.isEmpty() && argc > 0)
         m_pszExeName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
     // A launch by the desktop hands its files to the instance that runs already, if any.
-    const QStringList requests =
-        AfxShellRequestsFromArguments(m_arguments.mid(1), QDir::currentPath());
-    if (!requests.isEmpty() &&
-        CShellOpenChannel::SendToRunningInstance(ShellOpenChannelName(), requests))
+    const QStringList requests = CShellOpen::LaunchRequests(m_arguments);
+    if (m_pShellOpen->HandToRunningInstance(requests))
         return 0;
     connectSessionEnd();
     int code = 0;
     if (InitInstance()) {
         // Otherwise this instance serves them itself, once it is up.
-        QTimer::singleShot(0, qApp, [this, requests] {
-            if (m_pShellChannel) {
-                for (const QString& request : requests)
-                    OnDDECommand(request);
-            }
-        });
+        m_pShellOpen->ServeWhenUp(requests);
         code = QApplication::exec();
     }
     const int exitCode = ExitInstance();
@@ -286,78 +275,17 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 
 QString CWinApp::ShellOpenChannelName() const
 {
-    const QString exeName =
-        m_pszExeName.isEmpty()
-            ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
-            : m_pszExeName;
-    return CShellOpenChannel::ChannelName(exeName);
+    return m_pShellOpen->ChannelName();
 }
 
 void CWinApp::EnableShellOpen()
 {
-    if (m_pShellChannel)
-        return;
-    m_pShellChannel = std::make_unique<CShellOpenChannel>(ShellOpenChannelName());
-    QObject::connect(m_pShellChannel.get(), &CShellOpenChannel::requestReceived,
-                     m_pShellChannel.get(), [this](const QString& request) {
-                         raiseMainWindow();
-                         OnDDECommand(request);
-                     });
-    // Another instance may hold the name already; this one then serves only its own requests.
-    m_pShellChannel->Listen();
-}
-
-void CWinApp::raiseMainWindow()
-{
-    if (!m_pMainWnd)
-        return;
-    if (m_pMainWnd->isMinimized())
-        m_pMainWnd->showNormal();
-    m_pMainWnd->raise();
-    m_pMainWnd->activateWindow();
+    m_pShellOpen->Enable();
 }
 
 bool CWinApp::OnDDECommand(const QString& request)
 {
-    bool understood = false;
-    for (const ShellCommand& command : AfxParseShellRequest(request)) {
-        if (command.args.isEmpty() || command.args.first().isEmpty())
-            continue;
-        if (command.verb == QLatin1String("open")) {
-            OpenDocumentFile(command.args.first());
-            understood = true;
-        } else if (command.verb == QLatin1String("print")) {
-            printFromShell(command.args.first());
-            understood = true;
-        } else if (command.verb == QLatin1String("printto")) {
-            // The named printer serves this request only.
-            QPrinter* printer = GetPrinter();
-            const QString previous = printer->printerName();
-            // A printer the system does not know leaves the request on the current one.
-            if (command.args.size() > 1 &&
-                QPrinterInfo::availablePrinterNames().contains(command.args[1]))
-                printer->setPrinterName(command.args[1]);
-            printFromShell(command.args.first());
-            if (printer->printerName() != previous)
-                printer->setPrinterName(previous);
-            understood = true;
-        }
-    }
-    return understood;
-}
-
-void CWinApp::printFromShell(const QString& path)
-{
-    const bool wasOpen = m_pDocManager->FindOpenDocument(path) != nullptr;
-    CDocument* doc = OpenDocumentFile(path);
-    if (!doc)
-        return;
-    CView* view = doc->GetFirstView();
-    CMDIChildWnd* frame = view ? view->GetParentFrame() : nullptr;
-    // Printed without the print dialog.
-    const bool printed = frame && frame->OnCmdMsg(ID_FILE_PRINT_DIRECT, CmdCode::Execute, nullptr);
-    if (printed && !wasOpen)
-        doc->OnCloseDocument();
+    return m_pShellOpen->ServeRequest(request);
 }
 
 void CWinApp::RegisterShellFileTypes(bool)
@@ -386,43 +314,10 @@ void CWinApp::RegisterShellFileTypes(bool)
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
-    const QStringList args = m_arguments.mid(1);
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const bool flag = arg.startsWith(QLatin1Char('/')) && !QFileInfo::exists(arg);
-        if (flag && arg.compare(QLatin1String("/dde"), Qt::CaseInsensitive) == 0) {
-            info.m_nShellCommand = CCommandLineInfo::FileDDE;
-        } else if (flag && arg.compare(QLatin1String("/p"), Qt::CaseInsensitive) == 0) {
-            info.m_nShellCommand = CCommandLineInfo::FilePrint;
-        } else if (flag && arg.compare(QLatin1String("/pt"), Qt::CaseInsensitive) == 0) {
-            info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
-        } else if (flag && (arg.compare(QLatin1String("/unregister"), Qt::CaseInsensitive) == 0 ||
-                            arg.compare(QLatin1String("/unregserver"), Qt::CaseInsensitive) == 0)) {
-            info.m_nShellCommand = CCommandLineInfo::AppUnregister;
-        } else if (info.m_strFileName.isEmpty()) {
-            info.m_strFileName = arg;
-            if (info.m_nShellCommand == CCommandLineInfo::FileNew)
-                info.m_nShellCommand = CCommandLineInfo::FileOpen;
-        } else if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
-            if (info.m_strPrinterName.isEmpty())
-                info.m_strPrinterName = arg;
-            else if (info.m_strDriverName.isEmpty())
-                info.m_strDriverName = arg;
-            else if (info.m_strPortName.isEmpty())
-                info.m_strPortName = arg;
-        }
-    }
+    CShellOpen::ParseCommandLine(m_arguments, info);
 }
 
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
 {
-    switch (info.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-        OnFileNew();
-        return true;
-    case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(info.m_strFileName) != nullptr;
-    default:
-        return true;
-    }
+    return m_pShellOpen->ProcessShellCommand(info);
 }

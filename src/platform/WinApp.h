@@ -13,7 +13,7 @@ class CDocManager;
 class CDocTemplate;
 class CDocument;
 class CMDIFrameWnd;
-class CShellOpenChannel;
+class CShellOpen;
 class QPrinter;
 
 // What the command line asked for; the shell command can be overwritten before processing.
@@ -97,11 +97,9 @@ protected:
 
 private:
     void connectSessionEnd();
-    void raiseMainWindow();
-    void printFromShell(const QString& path);
 
     std::unique_ptr<CDocManager> m_pDocManager;
-    std::unique_ptr<CShellOpenChannel> m_pShellChannel;
+    std::unique_ptr<CShellOpen> m_pShellOpen;
     std::unique_ptr<QPrinter> m_pPrinter;
 };
 
