@@ -13,6 +13,8 @@ bool CToolBar::Create(CMDIFrameWnd* pParentWnd, uint32_t dwStyle, UINT nID)
     m_pFrame = pParentWnd;
     setParent(pParentWnd);
     setObjectName(QStringLiteral("ToolBar%1").arg(nID));
+    // Button tips show whether or not the desktop has made the window the active one.
+    pParentWnd->setAttribute(Qt::WA_AlwaysShowToolTips);
     setIconSize(QSize(16, 15));
     setFloatable(true);
     setMovable(true);
