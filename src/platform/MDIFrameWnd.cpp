@@ -220,6 +220,8 @@ void CMDIFrameWnd::scheduleIdle()
 
 void CMDIFrameWnd::OnIdle()
 {
+    // A document renamed by Save As changes the caption without a change of window.
+    OnUpdateFrameTitle();
     for (const auto& [nID, bar] : m_controlBars) {
         auto* toolBar = qobject_cast<CToolBar*>(bar);
         if (!toolBar || !toolBar->isVisible())

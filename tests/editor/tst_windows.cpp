@@ -92,6 +92,10 @@ void TestWindows::menuBarAndCaptionFollowTheActiveWindow()
     QCOMPARE(wb.frame()->GetActiveMenuResource(), IDR_ORVALISTYPE);
     QCOMPARE(menuTitles(wb.frame()), documentMenus);
     QCOMPARE(wb.frame()->windowTitle(), QStringLiteral("Orvalis - Source File (Java) 1"));
+    QTemporaryDir files;
+    m_ui->fileAnswers.enqueue(files.filePath("Renamed.java"));
+    QVERIFY(wb.frame()->SendCommand(ID_FILE_SAVE_AS));
+    QTRY_COMPARE(wb.frame()->windowTitle(), QStringLiteral("Orvalis - Renamed.java"));
     wb.activeWindow()->close();
     Workbench::flushDeletes();
     QCOMPARE(wb.frame()->GetActiveMenuResource(), IDR_MAINFRAME);
