@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PrintJob.h"
 #include "platform/PrintPreview.h"
+#include "platform/TextSearch.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
 
@@ -127,6 +128,8 @@ CEditView::CEditView() : m_pEdit(new LimitedEdit(this))
     layout->addWidget(m_pEdit);
     setFocusProxy(m_pEdit);
     setUpControl();
+    SetLimitText(m_nLimitText);
+    m_pEdit->installEventFilter(this);
     addEditCommands();
     addFindAndPrintCommands();
 }
@@ -170,6 +173,22 @@ void CEditView::setUpControl()
         if (CWinApp* app = AfxGetApp(); app && url.isLocalFile())
             app->OpenDocumentFile(url.toLocalFile());
     });
+}
+
+bool CEditView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The editor keeps the tab width with the text, which windows of one document share; the
+    // window the user works in gets the tab stops of its own font back.
+    if (watched == m_pEdit && event->type() == QEvent::FocusIn)
+        UpdateTabStops(GetViewFont());
+    return CView::eventFilter(watched, event);
+}
+
+void CEditView::SetLimitText(int nMax)
+{
+    m_nLimitText = nMax;
+    // Find and Replace read it from the control itself.
+    m_pEdit->setProperty(kTextLimitProperty, nMax);
 }
 
 void CEditView::UpdateTabStops(const QFont& font)

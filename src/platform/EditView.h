@@ -35,7 +35,7 @@ public:
     void SetBufferBytes(const QByteArray& bytes);
     int GetBufferLength() const;
 
-    void SetLimitText(int nMax) { m_nLimitText = nMax; }
+    void SetLimitText(int nMax);
     int GetLimitText() const { return m_nLimitText; }
 
     // Tab stops every 8 average character widths of the font (again after each font change).
@@ -57,6 +57,8 @@ public:
     void OnFilePrintPreview();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // The text changed; the document is modified from now on.
     virtual void OnEditChange();
 

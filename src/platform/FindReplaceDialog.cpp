@@ -211,8 +211,11 @@ void CFindReplaceDialog::OnReplace()
     storeState();
     if (!m_pEdit || m_state.m_strFind.isEmpty())
         return;
-    if (AfxSelectionMatches(m_pEdit, m_state.m_strFind, m_state.m_bCase))
-        m_pEdit->replaceSelectedText(m_state.m_strReplace);
+    if (AfxSelectionMatches(m_pEdit, m_state.m_strFind, m_state.m_bCase) &&
+        !AfxReplaceSelection(m_pEdit, m_state.m_strReplace)) {
+        AfxUserInterface().Beep(); // the text is full: the match stays
+        return;
+    }
     if (!AfxFindText(m_pEdit, m_state.m_strFind, true, m_state.m_bCase))
         AfxUserInterface().Beep();
 }

@@ -1,5 +1,8 @@
 #include "platform/TextSearch.h"
 
+#include <QVariant>
+#include <limits>
+
 #include <Qsci/qsciscintilla.h>
 
 #include <vector>
@@ -107,14 +110,17 @@ QByteArray replacedSpan(QsciScintilla* pEdit, const std::vector<Match>& matches,
     return span;
 }
 
-// One match after the other: each insertion takes only what room the edit control has left.
-// Returns the number of replacements; the caret goes after the last.
+// One match after the other, as long as the next replacement fits. Returns the number of
+// replacements; the caret goes after the last.
 int replaceOneByOne(QsciScintilla* pEdit, const QByteArray& find, const QByteArray& replace,
                     bool bCase)
 {
+    const long growth = long(replace.size()) - long(find.size());
     int count = 0;
     long from = 0;
     for (;; ++count) {
+        if (growth > AfxTextRoom(pEdit))
+            break;
         const Match match = searchTarget(pEdit, from, textLength(pEdit), find, bCase);
         if (!match.found())
             break;
@@ -138,6 +144,14 @@ int AfxReplaceAll(QsciScintilla* pEdit, const QString& strFind, const QString& s
     const std::vector<Match> matches = allMatches(pEdit, find, bCase);
     if (matches.empty())
         return 0;
+    const long growth = (long(replace.size()) - long(find.size())) * long(matches.size());
+    if (growth > AfxTextRoom(pEdit)) {
+        // Not all of them fit: as many as do, one at a time, still one undo step.
+        pEdit->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+        const int count = replaceOneByOne(pEdit, find, replace, bCase);
+        pEdit->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
+        return count;
+    }
     // Every change to the text costs time in proportion to the whole text (the control tells its
     // accessibility clients where it happened), so all matches go in one replacement.
     const QByteArray span = replacedSpan(pEdit, matches, replace);
@@ -148,15 +162,25 @@ int AfxReplaceAll(QsciScintilla* pEdit, const QString& strFind, const QString& s
                          span.constData());
     const long end = pEdit->SendScintilla(QsciScintilla::SCI_GETTARGETEND);
     pEdit->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
-    if (end - matches.front().start < span.size()) {
-        // The control is full and took only part of it, which would lose the text between
-        // the last matches: go back and replace one match at a time instead.
-        pEdit->SendScintilla(QsciScintilla::SCI_UNDO);
-        pEdit->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-        const int count = replaceOneByOne(pEdit, find, replace, bCase);
-        pEdit->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
-        return count;
-    }
     pEdit->SendScintilla(QsciScintilla::SCI_GOTOPOS, end);
     return static_cast<int>(matches.size());
+}
+
+long AfxTextRoom(const QsciScintilla* pEdit)
+{
+    const QVariant limit = pEdit->property(kTextLimitProperty);
+    if (!limit.isValid())
+        return std::numeric_limits<long>::max();
+    return long(limit.toLongLong()) - textLength(pEdit);
+}
+
+bool AfxReplaceSelection(QsciScintilla* pEdit, const QString& strReplace)
+{
+    const QByteArray replace = editorBytes(pEdit, strReplace);
+    const long selected = pEdit->SendScintilla(QsciScintilla::SCI_GETSELECTIONEND) -
+                          pEdit->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
+    if (long(replace.size()) - selected > AfxTextRoom(pEdit))
+        return false;
+    pEdit->SendScintilla(QsciScintilla::SCI_REPLACESEL, replace.constData());
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/FindReplaceDialog.h"
 #include "platform/FindState.h"
 #include "platform/PrintPreview.h"
+#include "platform/TextSearch.h"
 #include "settings/SettingsFile.h"
 
 #include <QApplication>
@@ -61,9 +62,11 @@ private slots:
     void commandsFollowTheStateOfTheActiveView();
     void fontBelongsToOneWindowOnly();
     void cancelledFontChangesNothing();
+    void focusedWindowHasTheTabStopsOfItsFont();
     void windowsOfOneDocumentShareTheText();
     void closingTheFirstOfTwoWindowsKeepsTheText();
     void findAndReplaceOpenFromTheKeysOneAtATime();
+    void replacingNeverLosesTextAtTheLimit();
     void printWritesEveryPageOfTheDocument();
     void previewPageModeGoesToTheProfile();
 
@@ -201,6 +204,28 @@ void TestViewTools::cancelledFontChangesNothing()
     QVERIFY(Workbench::text(doc).isEmpty());
 }
 
+void TestViewTools::focusedWindowHasTheTabStopsOfItsFont()
+{
+    Workbench wb;
+    CDocument* doc = wb.newDocument();
+    wb.frame()->SendCommand(ID_WINDOW_NEW);
+    COrvalisView* first = orvalisView(doc, 0);
+    COrvalisView* second = orvalisView(doc, 1);
+    const auto tabWidth = [](CEditView* view) {
+        return view->GetEditCtrl().SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH);
+    };
+    const long systemWidth = tabWidth(second);
+    first->SetViewFont(QFont(QStringLiteral("Monospace"), 20));
+    const long ownWidth = tabWidth(first);
+    QVERIFY(ownWidth != systemWidth);
+    wb.frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wb.frame()));
+    second->GetEditCtrl().setFocus();
+    QTRY_COMPARE(tabWidth(second), systemWidth);
+    first->GetEditCtrl().setFocus();
+    QTRY_COMPARE(tabWidth(first), ownWidth);
+}
+
 void TestViewTools::windowsOfOneDocumentShareTheText()
 {
     QTemporaryDir files;
@@ -271,6 +296,35 @@ void TestViewTools::findAndReplaceOpenFromTheKeysOneAtATime()
     QTRY_VERIFY(!find || !find->isVisible());
     CFindReplaceDialog* replace = wb.app().m_findState.m_pDialog;
     QVERIFY(replace && !replace->IsFindOnly());
+    replace->close();
+}
+
+void TestViewTools::replacingNeverLosesTextAtTheLimit()
+{
+    Workbench wb;
+    CDocument* doc = wb.newDocument();
+    CEditView* view = Workbench::view(doc);
+    view->SetLimitText(20);
+    Workbench::type(doc, "ab ab ab ab ab x");
+    // Room for two longer replacements: those two are made, the others stay whole.
+    QCOMPARE(AfxReplaceAll(&view->GetEditCtrl(), "ab", "abcd", true), 2);
+    QCOMPARE(Workbench::text(doc), QByteArray("abcd abcd ab ab ab x"));
+
+    // A full text: Replace refuses with a beep and keeps the match.
+    wb.frame()->SendCommand(ID_EDIT_REPLACE);
+    QPointer<CFindReplaceDialog> replace = wb.app().m_findState.m_pDialog;
+    QVERIFY(replace);
+    wb.app().m_findState.m_strFind = "ab";
+    wb.app().m_findState.m_strReplace = "abc";
+    replace->findChild<QLineEdit*>()->setText("ab");
+    const QList<QLineEdit*> fields = replace->findChildren<QLineEdit*>();
+    QCOMPARE(fields.size(), 2);
+    fields[1]->setText("abc");
+    select(view, 10, 12);
+    const int beeps = m_ui->beeps;
+    replace->OnReplace();
+    QCOMPARE(m_ui->beeps, beeps + 1);
+    QCOMPARE(Workbench::text(doc), QByteArray("abcd abcd ab ab ab x"));
     replace->close();
 }
 

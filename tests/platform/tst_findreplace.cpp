@@ -414,18 +414,20 @@ void TestFindReplace::replaceAllCountsAndUndoesAsOneStep()
 void TestFindReplace::replaceAllInAFullControlKeepsTheTextBetweenMatches()
 {
     setText("a a a a");
-    // A size limit of the kind the editor view keeps: an insertion that does not fit is refused.
+    // A size limit of the kind the editor view keeps: an insertion that does not fit is refused,
+    // and the control says how long its text may grow.
     constexpr long limit = 10;
+    m_edit->setProperty(kTextLimitProperty, qlonglong(limit));
     connect(m_edit.get(), &QsciScintillaBase::SCN_MODIFIED, m_edit.get(),
             [this](int, int type, const char*, int length) {
                 if ((type & QsciScintilla::SC_MOD_INSERTCHECK) &&
                     length + m_edit->SendScintilla(QsciScintilla::SCI_GETLENGTH) > limit)
                     m_edit->SendScintilla(QsciScintilla::SCI_CHANGEINSERTION, uintptr_t(0), "");
             });
-    QCOMPARE(AfxReplaceAll(m_edit.get(), QStringLiteral("a"), QStringLiteral("bbb"), true), 4);
-    // Matches went while there was room; every blank between them is still there.
-    QCOMPARE(bytes(), QByteArray("bbb  bbb "));
-    QCOMPARE(selection(), Selection(9, 9));
+    QCOMPARE(AfxReplaceAll(m_edit.get(), QStringLiteral("a"), QStringLiteral("bbb"), true), 1);
+    // Only the replacement that fits is made; no match is deleted without its replacement.
+    QCOMPARE(bytes(), QByteArray("bbb a a a"));
+    QCOMPARE(selection(), Selection(3, 3));
     m_edit->undo();
     QCOMPARE(bytes(), QByteArray("a a a a"));
     QVERIFY(!m_edit->isUndoAvailable());
