@@ -7,6 +7,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/ShellRegistration.h"
 #include "platform/UserInterface.h"
+#include "platform/XdgPaths.h"
 #include "res/resource.h"
 
 #include <QApplication>
@@ -18,15 +19,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <csignal>
+
 namespace {
 
 CWinApp* g_pApp = nullptr;
-
-QString configHome()
-{
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : xdg;
-}
 
 } // namespace
 
@@ -46,6 +43,11 @@ CWinApp::CWinApp()
 {
     g_pApp = this;
     m_pszAppName = AfxLoadString(IDS_APP_TITLE);
+#ifdef Q_OS_UNIX
+    // A write past the process's file size limit must fail like a full disk and be reported,
+    // not end the program with every unsaved document in it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
@@ -96,6 +98,9 @@ int CWinApp::Run(int argc, char** argv)
         m_pShellOpen->ServeWhenUp(requests);
         code = QApplication::exec();
     }
+    // The window is gone before the exit processing writes the profile.
+    delete m_pMainWnd;
+    m_pMainWnd = nullptr;
     const int exitCode = ExitInstance();
     return code ? code : exitCode;
 }
@@ -107,8 +112,8 @@ void CWinApp::SetRegistryKey(const QString& key)
 
 QString CWinApp::ProfileFilePath() const
 {
-    return configHome() + QLatin1Char('/') + m_pszRegistryKey + QLatin1Char('/') + m_pszAppName +
-           QStringLiteral(".conf");
+    return AfxXdgConfigHome() + QLatin1Char('/') + m_pszRegistryKey + QLatin1Char('/') +
+           m_pszAppName + QStringLiteral(".conf");
 }
 
 namespace {

@@ -58,29 +58,24 @@ QStringList messageTexts(const ScriptedUi& ui)
     return texts;
 }
 
-// Writing stops short of this many bytes, as on a full disk.
+// Writing stops short of this many bytes, as on a full disk. The program itself keeps the
+// limit's signal from ending it.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = m_saved;
         limit.rlim_cur = bytes;
         m_bOk = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
     bool ok() const { return m_bOk; }
 
 private:
     rlimit m_saved{};
-    void (*m_previousHandler)(int) = nullptr;
     bool m_bOk = false;
 };
 
