@@ -1,5 +1,7 @@
 #include "platform/ShellRegistration.h"
 
+#include "platform/XdgPaths.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -23,15 +25,6 @@ constexpr QLatin1String kDesktopSuffix(".desktop");
 namespace {
 
 constexpr int kIconSize = 32;
-
-// The XDG base directory rules: the variable counts only when it holds an absolute path.
-QString xdgHome(const char* variable, const QString& fallback)
-{
-    const QString dir = qEnvironmentVariable(variable);
-    if (!dir.isEmpty() && QDir::isAbsolutePath(dir))
-        return QDir::cleanPath(dir);
-    return QDir::homePath() + QLatin1Char('/') + fallback;
-}
 
 // The type goes into a file name and into mimeapps.list as a key, so anything beyond the
 // characters a media type may hold is refused rather than escaped.
@@ -342,7 +335,7 @@ void AfxRegisterShellFileType(const ShellFileType& type)
     const QString desktopName = AfxShellDesktopFileName(type.typeId);
     if (desktopName.isEmpty() || type.exePath.isEmpty() || !isValidMimeType(type.mimeType))
         return;
-    const QString dataDir = xdgHome("XDG_DATA_HOME", QStringLiteral(".local/share"));
+    const QString dataDir = AfxXdgDataHome();
     const QString iconDir = dataDir + QLatin1String("/icons/hicolor/32x32/");
     const QString iconName =
         type.appIcon.isNull() ? QString() : desktopName.chopped(kDesktopSuffix.size());
@@ -354,8 +347,7 @@ void AfxRegisterShellFileType(const ShellFileType& type)
     const QString entryPath = dataDir + QLatin1String("/applications/") + desktopName;
     if (!writeIfChanged(entryPath, desktopEntry(type, iconName)))
         return;
-    registerAssociation(xdgHome("XDG_CONFIG_HOME", QStringLiteral(".config")) +
-                            QLatin1String("/mimeapps.list"),
+    registerAssociation(AfxXdgConfigHome() + QLatin1String("/mimeapps.list"),
                         type.mimeType.toUtf8(), desktopName.toUtf8());
 #endif
 }

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/TextFile.h"
+#include "platform/XdgPaths.h"
 
 #include <QDir>
 
@@ -24,10 +25,7 @@ static_assert(sizeof(kSwingKey) - 1 == kSwingKeyLength);
 
 QString settingsFilePath()
 {
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty())
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return configHome + QStringLiteral("/Orvalis.cfg");
+    return AfxXdgConfigHome() + QStringLiteral("/Orvalis.cfg");
 }
 
 // The reads go on even after the reader has failed; they then leave last untouched.

@@ -1,0 +1,26 @@
+#include "platform/XdgPaths.h"
+
+#include <QDir>
+
+namespace {
+
+// A relative value does not count: the folder must not move with the current directory.
+QString xdgHome(const char* variable, const QString& fallback)
+{
+    const QString dir = qEnvironmentVariable(variable);
+    if (!dir.isEmpty() && QDir::isAbsolutePath(dir))
+        return QDir::cleanPath(dir);
+    return QDir::homePath() + QLatin1Char('/') + fallback;
+}
+
+} // namespace
+
+QString AfxXdgConfigHome()
+{
+    return xdgHome("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
+
+QString AfxXdgDataHome()
+{
+    return xdgHome("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}

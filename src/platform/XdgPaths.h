@@ -1,0 +1,9 @@
+#pragma once
+// The user's folders as the XDG base directory rules name them.
+
+#include <QString>
+
+// $XDG_CONFIG_HOME, or ~/.config when it is unset, empty or not absolute.
+QString AfxXdgConfigHome();
+// $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or not absolute.
+QString AfxXdgDataHome();

@@ -1,0 +1,47 @@
+// The user's folders follow the XDG variables only when they hold absolute paths.
+
+#include "platform/XdgPaths.h"
+
+#include <QDir>
+#include <QTest>
+
+class TestXdgPaths : public QObject {
+    Q_OBJECT
+
+private slots:
+    void foldersFollowAbsoluteVariablesOnly_data();
+    void foldersFollowAbsoluteVariablesOnly();
+};
+
+void TestXdgPaths::foldersFollowAbsoluteVariablesOnly_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("data");
+    const QString home = QDir::homePath();
+    QTest::newRow("absolute") << QByteArray("/x/y/") << "/x/y"
+                              << "/x/y";
+    QTest::newRow("relative") << QByteArray("rel/dir") << home + "/.config"
+                              << home + "/.local/share";
+    QTest::newRow("empty") << QByteArray("") << home + "/.config" << home + "/.local/share";
+}
+
+void TestXdgPaths::foldersFollowAbsoluteVariablesOnly()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, config);
+    QFETCH(QString, data);
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_CONFIG_HOME", value);
+    qputenv("XDG_DATA_HOME", value);
+    const QString gotConfig = AfxXdgConfigHome();
+    const QString gotData = AfxXdgDataHome();
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    qputenv("XDG_DATA_HOME", savedData);
+    QCOMPARE(gotConfig, config);
+    QCOMPARE(gotData, data);
+}
+
+QTEST_GUILESS_MAIN(TestXdgPaths)
+#include "tst_xdgpaths.moc"
