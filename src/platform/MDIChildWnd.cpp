@@ -5,11 +5,49 @@
 #include "platform/ResourceLoader.h"
 #include "platform/View.h"
 #include "platform/WinApp.h"
+#include "res/resource.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 
-CMDIChildWnd::CMDIChildWnd(UINT nIDResource) : m_nIDResource(nIDResource) {}
+CMDIChildWnd::CMDIChildWnd(UINT nIDResource) : m_nIDResource(nIDResource)
+{
+    setUpSystemMenu();
+}
+
+void CMDIChildWnd::setUpSystemMenu()
+{
+    // The window's own menu keeps the classic items with their prompts. Its keys are left to the
+    // frame's translation (Ctrl+F4 closes), so that no other key closes a window behind the
+    // tables' back.
+    QMenu* menu = systemMenu();
+    if (!menu)
+        return;
+    const UINT prompts[] = {AFX_IDS_SCRESTORE, AFX_IDS_SCMOVE, AFX_IDS_SCSIZE, AFX_IDS_SCMINIMIZE,
+                            AFX_IDS_SCMAXIMIZE};
+    size_t next = 0;
+    for (QAction* action : menu->actions()) {
+        action->setShortcuts({});
+        if (action->isSeparator())
+            continue;
+        if (action->isCheckable()) {
+            menu->removeAction(action); // "stay on top" has no place in a document window
+            continue;
+        }
+        action->setStatusTip(
+            AfxLoadString(next < std::size(prompts) ? prompts[next++] : AFX_IDS_SCCLOSE));
+    }
+    connect(menu, &QMenu::hovered, this, [](QAction* action) {
+        if (CMDIFrameWnd* main = AfxGetMainWnd())
+            main->SetMessageText(action->statusTip());
+    });
+    connect(menu, &QMenu::aboutToHide, this, [] {
+        if (CMDIFrameWnd* main = AfxGetMainWnd())
+            main->SetMessageText(AfxLoadString(AFX_IDS_IDLEMESSAGE));
+    });
+}
 
 CMDIChildWnd::~CMDIChildWnd() = default;
 

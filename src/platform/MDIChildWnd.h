@@ -44,6 +44,8 @@ protected:
     UINT m_nIDResource;
 
 private:
+    void setUpSystemMenu();
+
     CView* m_pViewActive = nullptr;
     bool m_bDestroying = false;
 };

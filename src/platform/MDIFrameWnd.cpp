@@ -1,6 +1,7 @@
 #include "platform/MDIFrameWnd.h"
 
 #include "platform/ControlBarStyles.h"
+#include "platform/Document.h"
 #include "platform/FrameMenus.h"
 #include "platform/KeyIndicators.h"
 #include "platform/MDIChildWnd.h"
@@ -207,9 +208,11 @@ void CMDIFrameWnd::UpdateMenu(QMenu* pMenu)
 
 void CMDIFrameWnd::OnUpdateFrameTitle()
 {
+    // The active document's name, without the window number its own caption may carry.
     const QString title = AfxLoadString(m_nIDResource);
     const CMDIChildWnd* child = MDIGetActive();
-    setWindowTitle(child ? title + QStringLiteral(" - ") + child->windowTitle() : title);
+    const CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+    setWindowTitle(doc ? title + QStringLiteral(" - ") + doc->GetTitle() : title);
 }
 
 void CMDIFrameWnd::scheduleIdle()

@@ -5,6 +5,7 @@
 #include "common/ScriptedUi.h"
 #include "settings/SettingsFile.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -54,6 +55,7 @@ private slots:
     void windowMenuListsEveryWindowAndActivatesOne();
     void windowKeysCloseAndMoveBetweenWindows();
     void arrangingCommandsNeedADocumentWindow();
+    void onlyTheTablesKeysCloseAWindow();
 
 private:
     QTemporaryDir m_home;
@@ -169,6 +171,38 @@ void TestWindows::arrangingCommandsNeedADocumentWindow()
     QVERIFY(wb.frame()->SendCommand(ID_WINDOW_CASCADE));
     QVERIFY(wb.windows()[0]->geometry().intersects(wb.windows()[1]->geometry()));
     QVERIFY(wb.windows()[0]->geometry().topLeft() != wb.windows()[1]->geometry().topLeft());
+}
+
+void TestWindows::onlyTheTablesKeysCloseAWindow()
+{
+    Workbench wb;
+    CDocument* doc = wb.newDocument();
+    wb.frame()->SendCommand(ID_WINDOW_NEW);
+    // The main caption names the document, the window captions carry their numbers.
+    QCOMPARE(wb.frame()->windowTitle(), QStringLiteral("Orvalis - Source File (Java) 1"));
+    QCOMPARE(wb.activeWindow()->windowTitle(), QStringLiteral("Source File (Java) 1:2"));
+    wb.frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wb.frame()));
+    QWidget* focus = wb.frame()->focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
+    Workbench::flushDeletes();
+    QCOMPARE(wb.windows().size(), 2);
+    QCOMPARE(doc->GetViews().size(), size_t(2));
+
+    // The window's own menu shows the classic prompts and has no keys of its own.
+    QMenu* menu = wb.activeWindow()->systemMenu();
+    QVERIFY(menu);
+    QStringList tips;
+    for (QAction* action : menu->actions()) {
+        QVERIFY(action->shortcuts().isEmpty());
+        if (!action->isSeparator() && action->isVisible())
+            tips << action->statusTip();
+    }
+    QCOMPARE(tips, (QStringList{"Restore the window to normal size", "Change the window position",
+                                "Change the window size", "Reduce the window to an icon",
+                                "Enlarge the window to full size",
+                                "Close the active window and prompts to save the documents"}));
 }
 
 QTEST_MAIN(TestWindows)
