@@ -51,23 +51,60 @@ bool hasDisplay()
            platform != QStringLiteral("minimal");
 }
 
-// The terminal program and the arguments before the command, in a form that does not return
-// before the command has ended. x-terminal-emulator is the desktop's choice and takes -e like
-// xterm, but when it is gnome-terminal, -e hands the command to a server and returns at once:
-// xterm is taken instead when there is one, else gnome-terminal itself with --wait.
+// Terminal programs and the arguments that make them run the command themselves and return only
+// when it has ended. Several of them otherwise hand the command to a server and return at once.
+struct TerminalForm {
+    const char* name;
+    std::initializer_list<const char*> arguments;
+};
+const TerminalForm kTerminalForms[] = {
+    {"xterm", {"-e"}},
+    {"uxterm", {"-e"}},
+    {"lxterm", {"-e"}},
+    {"urxvt", {"-e"}},
+    {"rxvt", {"-e"}},
+    {"st", {"-e"}},
+    {"alacritty", {"-e"}},
+    {"kitty", {}},
+    {"konsole", {"--nofork", "-e"}},
+    {"xfce4-terminal", {"--disable-server", "-x"}},
+    {"mate-terminal", {"--disable-factory", "-x"}},
+    {"lxterminal", {"--no-remote", "-e"}},
+    {"terminator", {"-u", "-x"}},
+    {"gnome-terminal", {"--wait", "--"}},
+    {"gnome-terminal.wrapper", {"--wait", "--"}},
+};
+
+QStringList formFor(const QString& program)
+{
+    const QString name = QFileInfo(program).fileName();
+    for (const TerminalForm& form : kTerminalForms) {
+        if (name == QLatin1String(form.name)) {
+            QStringList command{program};
+            for (const char* argument : form.arguments)
+                command << QString::fromLatin1(argument);
+            return command;
+        }
+    }
+    return {};
+}
+
+// The terminal program and the arguments before the command. x-terminal-emulator is the
+// desktop's choice; when it is a terminal whose waiting form we do not know, xterm is taken
+// instead if there is one, since a terminal that returns early would let the script be deleted
+// before it ran.
 QStringList terminalCommand()
 {
     const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
     const QString emulator = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
-    if (emulator.isEmpty())
-        return xterm.isEmpty() ? QStringList() : QStringList{xterm, QStringLiteral("-e")};
-    const QString target = QFileInfo(QFileInfo(emulator).canonicalFilePath()).fileName();
-    if (!target.startsWith(QStringLiteral("gnome-terminal")))
-        return {emulator, QStringLiteral("-e")};
-    if (!xterm.isEmpty())
-        return {xterm, QStringLiteral("-e")};
-    const QString gnome = QStandardPaths::findExecutable(QStringLiteral("gnome-terminal"));
-    return {gnome.isEmpty() ? emulator : gnome, QStringLiteral("--wait"), QStringLiteral("--")};
+    if (!emulator.isEmpty()) {
+        const QString target = QFileInfo(emulator).canonicalFilePath();
+        if (const QStringList form = formFor(target); !form.isEmpty())
+            return form;
+        if (xterm.isEmpty())
+            return {emulator, QStringLiteral("-e")};
+    }
+    return xterm.isEmpty() ? QStringList() : QStringList{xterm, QStringLiteral("-e")};
 }
 
 int runBlocking(const QString& program, const QStringList& arguments)

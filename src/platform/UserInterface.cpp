@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -138,10 +140,20 @@ bool CUserInterface::ChooseFile(QWidget* owner, const FileChooserRequest& reques
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     if (!request.initialName.isEmpty())
         dialog.selectFile(request.initialName);
-    if (execOver(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    *path = dialog.selectedFiles().constFirst();
-    return true;
+    for (;;) {
+        if (execOver(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        *path = dialog.selectedFiles().constFirst();
+        const QString folder = QFileInfo(*path).absolutePath();
+        if (!request.pathMustExist || QFileInfo(folder).isDir())
+            return true;
+        // The chooser itself refuses a name in a folder that is not there, and asks again.
+        QMessageBox::warning(&dialog, dialog.windowTitle(),
+                             QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
+                                             "correct directory name was given.")
+                                 .arg(folder));
+        dialog.setDirectory(QDir::currentPath());
+    }
 }
 
 bool CUserInterface::ChooseFont(QWidget* owner, QFont* font)
