@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -55,6 +56,19 @@ int execOver(QDialog& dialog)
     if (owner && owner->isVisible())
         owner->activateWindow();
     return result;
+}
+
+// The open chooser's "read-only" box. Nothing reads it (a file opened from it is opened as any
+// other), but the chooser offers it wherever it is asked to.
+void addReadOnlyBox(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return;
+    auto* box = new QCheckBox(QFileDialog::tr("Open as &read-only"), &dialog);
+    box->setObjectName(QStringLiteral("readOnly"));
+    grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -140,6 +154,8 @@ bool CUserInterface::ChooseFile(QWidget* owner, const FileChooserRequest& reques
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     if (!request.initialName.isEmpty())
         dialog.selectFile(request.initialName);
+    if (request.open && !request.hideReadOnly)
+        addReadOnlyBox(dialog);
     for (;;) {
         if (execOver(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;

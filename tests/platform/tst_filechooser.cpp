@@ -1,0 +1,109 @@
+// The real file chooser behind the seam: the read-only box of the open chooser and the refusal of
+// a name in a folder that does not exist.
+
+#include "platform/UserInterface.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs `step` on the chooser once it is up.
+void whenChooserShows(const std::function<void(QFileDialog*)>& step)
+{
+    QTimer::singleShot(0, [step] {
+        QFileDialog* chooser = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                chooser = d;
+        }
+        if (!chooser) {
+            whenChooserShows(step);
+            return;
+        }
+        step(chooser);
+    });
+}
+
+} // namespace
+
+class TestFileChooser : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openChooserOffersTheReadOnlyBoxUnlessHidden_data();
+    void openChooserOffersTheReadOnlyBoxUnlessHidden();
+    void saveChooserRefusesAMissingFolder();
+};
+
+void TestFileChooser::openChooserOffersTheReadOnlyBoxUnlessHidden_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("hide");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("open") << true << false << true;
+    QTest::newRow("open, hidden") << true << true << false;
+    QTest::newRow("save") << false << false << false;
+}
+
+void TestFileChooser::openChooserOffersTheReadOnlyBoxUnlessHidden()
+{
+    QFETCH(bool, open);
+    QFETCH(bool, hide);
+    QFETCH(bool, shown);
+    FileChooserRequest request;
+    request.open = open;
+    request.hideReadOnly = hide;
+    request.filter = QStringLiteral("Java Class File (*.class)|*.class|All Files (*.*)|*.*||");
+    bool hasBox = false;
+    whenChooserShows([&](QFileDialog* chooser) {
+        hasBox = chooser->findChild<QCheckBox*>(QStringLiteral("readOnly")) != nullptr;
+        chooser->reject();
+    });
+    QString path;
+    QVERIFY(!CUserInterface().ChooseFile(nullptr, request, &path));
+    QCOMPARE(hasBox, shown);
+}
+
+void TestFileChooser::saveChooserRefusesAMissingFolder()
+{
+    QTemporaryDir dir;
+    FileChooserRequest request;
+    request.open = false;
+    request.pathMustExist = true;
+    request.filter = QStringLiteral("Java Source Files (*.java)|*.java|All Files (*.*)|*.*||");
+    int warnings = 0;
+    bool askedAgain = false;
+    whenChooserShows([&](QFileDialog* chooser) {
+        // The warning comes while the chooser waits; after it the chooser is there again.
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    ++warnings;
+                    box->accept();
+                }
+            }
+            whenChooserShows([&](QFileDialog* again) {
+                askedAgain = true;
+                again->selectFile(dir.filePath("Fine.java"));
+                static_cast<QDialog*>(again)->accept();
+            });
+        });
+        chooser->selectFile(dir.filePath("missing/Source.java"));
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    QString path;
+    QVERIFY(CUserInterface().ChooseFile(nullptr, request, &path));
+    QCOMPARE(warnings, 1);
+    QVERIFY(askedAgain);
+    QCOMPARE(path, dir.filePath("Fine.java"));
+}
+
+QTEST_MAIN(TestFileChooser)
+#include "tst_filechooser.moc"
