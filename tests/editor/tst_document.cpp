@@ -372,6 +372,9 @@ void TestDocument::exitAsksInCreationOrderAndCancelStopsIt()
     QCOMPARE(wb.documents().size(), size_t(4));
     QVERIFY(wb.frame()->isVisible());
     QVERIFY(first->IsModified() && opened->IsModified() && fourth->IsModified());
+    // The settings were written before the prompts, and are written again at the next request.
+    QVERIFY(Workbench::fileBytes(g_strSettingsFile).startsWith("JavaHome: C:\\JDK1.1.6\r\n"));
+    wb.frame()->m_strJavaHome = QStringLiteral("/opt/jdk");
 
     // Yes saves through Save As and goes on; the program ends after the last answer.
     m_ui->messages.clear();
@@ -386,6 +389,7 @@ void TestDocument::exitAsksInCreationOrderAndCancelStopsIt()
     QCOMPARE(Workbench::fileBytes(second), kHello);
     QVERIFY(wb.documents().empty());
     QVERIFY(!wb.frame()->isVisible());
+    QVERIFY(Workbench::fileBytes(g_strSettingsFile).startsWith("JavaHome: /opt/jdk\r\n"));
 }
 
 void TestDocument::closingOneOfTwoWindowsAsksNothing()
