@@ -58,6 +58,11 @@ constexpr QsciCommand::Command kUnboundCommands[] = {
 
 constexpr int kTabStopChars = 8;
 
+QFont systemFont()
+{
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+}
+
 // Every CR, LF and CR LF as CR LF, as the editor stores pasted line breaks.
 QByteArray withCrLf(const QByteArray& bytes)
 {
@@ -150,9 +155,7 @@ void CEditView::setUpControl()
     const long margins = edit.SendScintilla(Sci::SCI_GETMARGINS);
     for (long i = 0; i < margins; ++i)
         edit.SendScintilla(Sci::SCI_SETMARGINWIDTHN, static_cast<unsigned long>(i), 0L);
-    const QFont font = GetViewFont();
-    edit.setFont(font);
-    UpdateTabStops(font);
+    applyViewFont();
     for (QsciCommand::Command command : kUnboundCommands) {
         if (QsciCommand* bound = edit.standardCommands()->find(command)) {
             bound->setKey(0);
@@ -330,12 +333,18 @@ void CEditView::OnEditSelectAll()
 
 QFont CEditView::GetViewFont() const
 {
-    return m_viewFont ? *m_viewFont : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    return m_viewFont ? *m_viewFont : systemFont();
 }
 
 void CEditView::SetViewFont(const QFont& font)
 {
     m_viewFont = font;
+    applyViewFont();
+}
+
+void CEditView::applyViewFont()
+{
+    const QFont font = GetViewFont();
     m_pEdit->setFont(font);
     UpdateTabStops(font);
 }
@@ -344,8 +353,7 @@ void CEditView::ShareTextWith(const CEditView& other)
 {
     m_pEdit->setDocument(other.m_pEdit->document());
     // Styles belong to the view, and taking another document resets them.
-    m_pEdit->setFont(GetViewFont());
-    UpdateTabStops(GetViewFont());
+    applyViewFont();
 }
 
 void CEditView::OnInitialUpdate()
@@ -390,8 +398,7 @@ void CEditView::preparePrintJob(CPrintJob& job) const
     if (const CDocument* doc = GetDocument())
         AfxGetApp()->GetPrinter()->setDocName(doc->GetTitle());
     // The system font prints as the printer's own default; any other font is scaled to it.
-    if (m_viewFont &&
-        m_viewFont->family() != QFontDatabase::systemFont(QFontDatabase::GeneralFont).family())
+    if (m_viewFont && m_viewFont->family() != systemFont().family())
         job.SetViewFont(*m_viewFont);
 }
 

@@ -74,6 +74,8 @@ private:
     void setUpControl();
     void addEditCommands();
     void addFindAndPrintCommands();
+    // Shows the text in the view's font, with the tab stops of that font.
+    void applyViewFont();
     void openFindReplace(bool bFindOnly);
     bool print(bool bDirect);
     void preparePrintJob(CPrintJob& job) const;
