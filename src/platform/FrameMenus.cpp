@@ -62,12 +62,7 @@ QMenu* CFrameMenus::buildPopup(const PopupRes& popup)
         UpdateMenu(menu);
         m_frame.SetMessageText(QString());
     });
-    QObject::connect(menu, &QMenu::aboutToHide, frame,
-                     [frame] { frame->SetMessageText(AFX_IDS_IDLEMESSAGE); });
-    // A popup opened on its own has no menu bar to carry its status tips up to this window.
-    QObject::connect(menu, &QMenu::hovered, frame, [frame](QAction* action) {
-        frame->SetMessageText(action->menu() ? QString() : action->statusTip());
-    });
+    frame->ShowPromptsOf(menu);
     return menu;
 }
 

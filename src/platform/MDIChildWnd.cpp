@@ -39,14 +39,8 @@ void CMDIChildWnd::setUpSystemMenu()
         action->setStatusTip(
             AfxLoadString(next < std::size(prompts) ? prompts[next++] : AFX_IDS_SCCLOSE));
     }
-    connect(menu, &QMenu::hovered, this, [](QAction* action) {
-        if (CMDIFrameWnd* main = AfxGetMainWnd())
-            main->SetMessageText(action->statusTip());
-    });
-    connect(menu, &QMenu::aboutToHide, this, [] {
-        if (CMDIFrameWnd* main = AfxGetMainWnd())
-            main->SetMessageText(AfxLoadString(AFX_IDS_IDLEMESSAGE));
-    });
+    if (CMDIFrameWnd* main = AfxGetMainWnd())
+        main->ShowPromptsOf(menu);
 }
 
 CMDIChildWnd::~CMDIChildWnd() = default;

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusTipEvent>
 
@@ -139,6 +140,15 @@ void CMDIFrameWnd::SetMessageText(const QString& text)
 void CMDIFrameWnd::SetMessageText(UINT nID)
 {
     SetMessageText(AfxLoadString(nID));
+}
+
+void CMDIFrameWnd::ShowPromptsOf(QMenu* pMenu)
+{
+    connect(pMenu, &QMenu::aboutToHide, this, [this] { SetMessageText(AFX_IDS_IDLEMESSAGE); });
+    // A popup opened on its own has no menu bar to carry its status tips up to this window.
+    connect(pMenu, &QMenu::hovered, this, [this](QAction* action) {
+        SetMessageText(action->menu() ? QString() : action->statusTip());
+    });
 }
 
 QString CMDIFrameWnd::GetMessageText() const

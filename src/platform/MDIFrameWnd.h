@@ -38,6 +38,8 @@ public:
 
     void SetMessageText(const QString& text);
     void SetMessageText(UINT nID);
+    // The prompts of a menu's items go to the message pane while it is open, "Ready" after.
+    void ShowPromptsOf(QMenu* pMenu);
     QString GetMessageText() const;
 
     void RegisterControlBar(UINT nID, QWidget* pBar);
