@@ -13,11 +13,21 @@ CCmdApp::CCmdApp(std::FILE* in, std::FILE* out, std::FILE* err) : m_in(in), m_ou
 int CCmdApp::run(const QStringList& arguments)
 {
     QStringList words = arguments;
-    const bool terminal = !words.isEmpty() && words.first() == QLatin1String(TerminalOption);
-    if (terminal)
-        words.removeFirst();
+    bool terminal = false;
+    while (!words.isEmpty()) {
+        if (words.first() == QLatin1String(TerminalOption)) {
+            terminal = true;
+            words.removeFirst();
+        } else if (words.first() == QLatin1String(LogOption) && words.size() > 1) {
+            m_logPath = words.at(1);
+            words.remove(0, 2);
+        } else {
+            break;
+        }
+    }
     if (words.isEmpty() || words.first().compare(QStringLiteral("/c"), Qt::CaseInsensitive) != 0) {
-        std::fputs("Usage: orvalis-cmd [--terminal] /c SCRIPT-OR-COMMAND-LINE\n", m_err);
+        std::fputs("Usage: orvalis-cmd [--terminal] [--log FILE] /c SCRIPT-OR-COMMAND-LINE\n",
+                   m_err);
         return UsageStatus;
     }
     words.removeFirst();

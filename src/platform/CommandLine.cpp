@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-int RunCommandLineReal(const QString& line)
+int RunCommandLineReal(const QString& line, const QString& /*logPath*/)
 {
     return std::system(line.toLocal8Bit().constData());
 }
@@ -22,6 +22,8 @@ namespace {
 constexpr const char* InterpreterName = "orvalis-cmd";
 // Tells the interpreter that the window is its own, so it keeps failures on screen.
 constexpr const char* TerminalOption = "--terminal";
+// Names the file that the interpreter copies the programs' output into.
+constexpr const char* LogOption = "--log";
 
 QString executableIn(const QString& folder, const QString& name)
 {
@@ -121,16 +123,19 @@ int runBlocking(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-int RunCommandLineReal(const QString& line)
+int RunCommandLineReal(const QString& line, const QString& logPath)
 {
     const QString interpreter = findInterpreter();
     if (interpreter.isEmpty())
         return -1;
+    QStringList run;
+    if (!logPath.isEmpty())
+        run << QString::fromLatin1(LogOption) << logPath;
+    run << QStringLiteral("/c") << line;
     const QStringList terminal = hasDisplay() ? terminalCommand() : QStringList();
     if (terminal.isEmpty())
-        return runBlocking(interpreter, {QStringLiteral("/c"), line});
-    const QStringList command{interpreter, QString::fromLatin1(TerminalOption),
-                              QStringLiteral("/c"), line};
+        return runBlocking(interpreter, run);
+    const QStringList command = QStringList{interpreter, QString::fromLatin1(TerminalOption)} + run;
     return runBlocking(terminal.first(), terminal.mid(1) + command);
 }
 

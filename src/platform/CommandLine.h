@@ -9,5 +9,6 @@
 
 #include <QString>
 
-// Returns the interpreter's exit status, or -1 when it could not be run.
-int RunCommandLineReal(const QString& line);
+// Returns the interpreter's exit status, or -1 when it could not be run. A logPath that is not
+// empty is handed to the interpreter, which copies what the programs print into it.
+int RunCommandLineReal(const QString& line, const QString& logPath = QString());

@@ -213,9 +213,9 @@ int CUserInterface::RunModal(QDialog* dialog)
     return execOver(*dialog);
 }
 
-int CUserInterface::RunCommandLine(const QString& line)
+int CUserInterface::RunCommandLine(const QString& line, const QString& logPath)
 {
-    return RunCommandLineReal(line);
+    return RunCommandLineReal(line, logPath);
 }
 
 void CUserInterface::Beep()

@@ -49,8 +49,9 @@ public:
     virtual bool PageSetupDialog(QWidget* owner, QPrinter* printer);
     // Runs a modal dialog whose widgets are built; returns its result code.
     virtual int RunModal(QDialog* dialog);
-    // One command line through the command interpreter; blocks until it has finished.
-    virtual int RunCommandLine(const QString& line);
+    // One command line through the command interpreter; blocks until it has finished. When
+    // logPath is not empty, the interpreter also copies what the programs print into that file.
+    virtual int RunCommandLine(const QString& line, const QString& logPath = QString());
     virtual void Beep();
 };
 

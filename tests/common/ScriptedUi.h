@@ -33,6 +33,8 @@ public:
     QList<MessageRecord> messages;
     QList<FileChooserRequest> fileRequests;
     QStringList commandLines;
+    // The log file named with each command line (empty when none was).
+    QStringList commandLogs;
     int fontRequests = 0;
     int printRequests = 0;
     int beeps = 0;
@@ -74,9 +76,10 @@ public:
         modalDialogs.removeAll(dialog);
         return result;
     }
-    int RunCommandLine(const QString& line) override
+    int RunCommandLine(const QString& line, const QString& logPath = QString()) override
     {
         commandLines.append(line);
+        commandLogs.append(logPath);
         if (onCommandLine)
             onCommandLine(line);
         return commandResults.isEmpty() ? 0 : commandResults.dequeue();

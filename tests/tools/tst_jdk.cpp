@@ -28,10 +28,11 @@ const QString kSwing = QStringLiteral("/opt/swing");
 class RealRunUi : public ScriptedUi {
 public:
     int RunModal(QDialog* dialog) override { return CUserInterface::RunModal(dialog); }
-    int RunCommandLine(const QString& line) override
+    int RunCommandLine(const QString& line, const QString& logPath = QString()) override
     {
         commandLines.append(line);
-        return RunCommandLineReal(line);
+        commandLogs.append(logPath);
+        return RunCommandLineReal(line, logPath);
     }
 };
 
