@@ -1,6 +1,7 @@
 #include "platform/TextSearch.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <limits>
 
 #include <Qsci/qsciscintilla.h>
@@ -110,26 +111,15 @@ QByteArray replacedSpan(QsciScintilla* pEdit, const std::vector<Match>& matches,
     return span;
 }
 
-// One match after the other, as long as the next replacement fits. Returns the number of
-// replacements; the caret goes after the last.
-int replaceOneByOne(QsciScintilla* pEdit, const QByteArray& find, const QByteArray& replace,
-                    bool bCase)
+// How many of the matches, from the first, can be replaced within the room the text has left.
+size_t matchesThatFit(const QsciScintilla* pEdit, size_t matches, long findLength,
+                      long replaceLength)
 {
-    const long growth = long(replace.size()) - long(find.size());
-    int count = 0;
-    long from = 0;
-    for (;; ++count) {
-        if (growth > AfxTextRoom(pEdit))
-            break;
-        const Match match = searchTarget(pEdit, from, textLength(pEdit), find, bCase);
-        if (!match.found())
-            break;
-        pEdit->SendScintilla(QsciScintilla::SCI_REPLACETARGET,
-                             static_cast<uintptr_t>(replace.size()), replace.constData());
-        from = pEdit->SendScintilla(QsciScintilla::SCI_GETTARGETEND);
-    }
-    pEdit->SendScintilla(QsciScintilla::SCI_GOTOPOS, from);
-    return count;
+    const long growth = replaceLength - findLength;
+    if (growth <= 0)
+        return matches;
+    const long room = std::max(0L, AfxTextRoom(pEdit));
+    return std::min(matches, size_t(room / growth));
 }
 
 } // namespace
@@ -141,19 +131,14 @@ int AfxReplaceAll(QsciScintilla* pEdit, const QString& strFind, const QString& s
     const QByteArray replace = editorBytes(pEdit, strReplace);
     if (find.isEmpty())
         return 0;
-    const std::vector<Match> matches = allMatches(pEdit, find, bCase);
+    std::vector<Match> matches = allMatches(pEdit, find, bCase);
     if (matches.empty())
         return 0;
-    const long growth = (long(replace.size()) - long(find.size())) * long(matches.size());
-    if (growth > AfxTextRoom(pEdit)) {
-        // Not all of them fit: as many as do, one at a time, still one undo step.
-        pEdit->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-        const int count = replaceOneByOne(pEdit, find, replace, bCase);
-        pEdit->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
-        return count;
-    }
-    // Every change to the text costs time in proportion to the whole text (the control tells its
-    // accessibility clients where it happened), so all matches go in one replacement.
+    // Every change to the text costs time in proportion to the whole text, so the matches go
+    // in as one replacement, also when the limit leaves room for only the first of them.
+    matches.resize(matchesThatFit(pEdit, matches.size(), long(find.size()), long(replace.size())));
+    if (matches.empty())
+        return 0;
     const QByteArray span = replacedSpan(pEdit, matches, replace);
     pEdit->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
     pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, matches.front().start);

@@ -45,11 +45,14 @@ private slots:
     void replaceAllCountsAndUndoesAsOneStep_data();
     void replaceAllCountsAndUndoesAsOneStep();
     void replaceAllInAFullControlKeepsTheTextBetweenMatches();
+    void replaceAllAtTheLimitMakesExactlyTheReplacementsThatFit_data();
+    void replaceAllAtTheLimitMakesExactlyTheReplacementsThatFit();
     void replaceAllThatFindsNothingBeeps();
     void replaceAllOnAMegabyteIsQuick();
 
 private:
     void setText(const char* text);
+    void limitTextTo(long limit);
     void select(long start, long end);
     Selection selection() const;
     QByteArray bytes() const;
@@ -85,6 +88,17 @@ void TestFindReplace::setText(const char* text)
 {
     m_edit->setText(QString::fromLatin1(text));
     m_edit->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+}
+
+void TestFindReplace::limitTextTo(long limit)
+{
+    m_edit->setProperty(kTextLimitProperty, qlonglong(limit));
+    connect(m_edit.get(), &QsciScintillaBase::SCN_MODIFIED, m_edit.get(),
+            [this, limit](int, int type, const char*, int length) {
+                if ((type & QsciScintilla::SC_MOD_INSERTCHECK) &&
+                    length + m_edit->SendScintilla(QsciScintilla::SCI_GETLENGTH) > limit)
+                    m_edit->SendScintilla(QsciScintilla::SCI_CHANGEINSERTION, uintptr_t(0), "");
+            });
 }
 
 void TestFindReplace::select(long start, long end)
@@ -416,20 +430,48 @@ void TestFindReplace::replaceAllInAFullControlKeepsTheTextBetweenMatches()
     setText("a a a a");
     // A size limit of the kind the editor view keeps: an insertion that does not fit is refused,
     // and the control says how long its text may grow.
-    constexpr long limit = 10;
-    m_edit->setProperty(kTextLimitProperty, qlonglong(limit));
-    connect(m_edit.get(), &QsciScintillaBase::SCN_MODIFIED, m_edit.get(),
-            [this](int, int type, const char*, int length) {
-                if ((type & QsciScintilla::SC_MOD_INSERTCHECK) &&
-                    length + m_edit->SendScintilla(QsciScintilla::SCI_GETLENGTH) > limit)
-                    m_edit->SendScintilla(QsciScintilla::SCI_CHANGEINSERTION, uintptr_t(0), "");
-            });
+    limitTextTo(10);
     QCOMPARE(AfxReplaceAll(m_edit.get(), QStringLiteral("a"), QStringLiteral("bbb"), true), 1);
     // Only the replacement that fits is made; no match is deleted without its replacement.
     QCOMPARE(bytes(), QByteArray("bbb a a a"));
     QCOMPARE(selection(), Selection(3, 3));
     m_edit->undo();
     QCOMPARE(bytes(), QByteArray("a a a a"));
+    QVERIFY(!m_edit->isUndoAvailable());
+}
+
+void TestFindReplace::replaceAllAtTheLimitMakesExactlyTheReplacementsThatFit_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("count");
+    // 1000 matches of "ab" that each grow by 2 as "abcd".
+    QTest::newRow("no room") << 0 << 0;
+    QTest::newRow("room for less than one") << 1 << 0;
+    QTest::newRow("room for exactly one") << 2 << 1;
+    QTest::newRow("room for some, with some to spare") << 777 << 388;
+    QTest::newRow("room for all but the last") << 1998 << 999;
+    QTest::newRow("room for all, exactly") << 2000 << 1000;
+}
+
+void TestFindReplace::replaceAllAtTheLimitMakesExactlyTheReplacementsThatFit()
+{
+    QFETCH(int, room);
+    QFETCH(int, count);
+    const QByteArray text = QByteArray("ab ").repeated(1000);
+    setText(text.constData());
+    limitTextTo(text.size() + room);
+    QCOMPARE(AfxReplaceAll(m_edit.get(), QStringLiteral("ab"), QStringLiteral("abcd"), true),
+             count);
+    const QByteArray expected = QByteArray("abcd ").repeated(count) + text.mid(3 * count);
+    QCOMPARE(bytes(), expected);
+    if (count == 0) {
+        QVERIFY(!m_edit->isUndoAvailable());
+        return;
+    }
+    // The caret follows the last replacement made.
+    QCOMPARE(selection(), Selection(5 * count - 1, 5 * count - 1));
+    m_edit->undo();
+    QCOMPARE(bytes(), text);
     QVERIFY(!m_edit->isUndoAvailable());
 }
 
