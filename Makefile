@@ -1,8 +1,9 @@
 # `make run` and `make test` do all the set-up a fresh Debian 12 machine needs.
 BUILD ?= build
+ROUNDS ?= 7
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test bench clean
 
 all: build
 
@@ -22,6 +23,13 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The benchmarks need a few more packages (an X server, the XTest and DAMAGE libraries).
+bench:
+	@scripts/install-deps.sh bench
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+	bench/run.sh $(BUILD) $(ROUNDS)
 
 clean:
 	rm -rf $(BUILD)

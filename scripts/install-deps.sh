@@ -3,6 +3,10 @@
 set -e
 PACKAGES="cmake make g++ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev libx11-dev
 openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth xdotool xterm"
+# `install-deps.sh bench`: also what the benchmarks need.
+if [ "$1" = "bench" ]; then
+    PACKAGES="$PACKAGES libx11-dev libxcb1-dev libxtst-dev libxdamage-dev libxfixes-dev"
+fi
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,0 +1,239 @@
+// The in-process benchmarks: the workbench's own code driven directly, each figure against the
+// least the same work takes with a bare QScintilla control or the plain system calls, in the same
+// round. Usage: orvalis-bench-core WORKDIR RESULTS.CSV [ROUNDS]
+
+#include "../BenchTable.h"
+
+#include "app/MainFrame.h"
+#include "app/OrvalisApp.h"
+#include "platform/DocManager.h"
+#include "platform/Document.h"
+#include "platform/EditView.h"
+#include "platform/TextSearch.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <Qsci/qsciscintilla.h>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+using namespace bench;
+
+namespace {
+
+struct Setup {
+    QString dir;
+    std::string csv;
+    int rounds = 7;
+};
+
+double timeMs(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void closeAll(COrvalisApp& app)
+{
+    for (CDocument* doc : app.GetDocManager()->GetDocuments())
+        doc->SetModifiedFlag(false);
+    app.CloseAllDocuments(false);
+    settle();
+}
+
+QByteArray sourceText(qsizetype size)
+{
+    const QByteArray line("    int value = counter + 42;\r\n");
+    QByteArray text = line.repeated(size / line.size());
+    return text + QByteArray(size - text.size(), 'x');
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool saveRaw(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = target + ".bench-tmp";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written =
+        ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    return written && ::rename(temp.constData(), target.constData()) == 0;
+}
+
+QsciScintilla* bareControl(const QByteArray& bytes)
+{
+    auto* edit = new QsciScintilla;
+    edit->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, uintptr_t(bytes.size()), bytes.constData());
+    edit->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    edit->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    return edit;
+}
+
+void loadAndSave(COrvalisApp& app, const Setup& s)
+{
+    const QString fileO = s.dir + "/core-o.java";
+    const QString fileB = s.dir + "/core-b.java";
+    const QByteArray text = sourceText(1'000'000);
+    writeFile(fileO, text);
+    writeFile(fileB, text);
+    std::vector<double> loadO, loadB, saveO, saveB;
+    for (int round = 0; round < s.rounds; ++round) {
+        CDocument* doc = nullptr;
+        loadO.push_back(timeMs([&] {
+            doc = app.OpenDocumentFile(fileO);
+            QCoreApplication::processEvents();
+        }));
+        loadB.push_back(timeMs([&] {
+            QFile file(fileB);
+            file.open(QIODevice::ReadOnly);
+            QsciScintilla* edit = bareControl(file.readAll());
+            edit->show();
+            QCoreApplication::processEvents();
+            delete edit;
+        }));
+        if (!doc)
+            continue;
+        saveO.push_back(timeMs([&] { doc->OnSaveDocument(fileO); }));
+        saveB.push_back(timeMs([&] { saveRaw(fileB, text); }));
+        doc->OnCloseDocument();
+        settle();
+    }
+    report(s.csv.c_str(), "load_1mb", "ms", loadO, loadB);
+    report(s.csv.c_str(), "save_inproc_1mb", "ms", saveO, saveB);
+}
+
+CEditView* viewWith(COrvalisApp& app, const QString& path, const QByteArray& text)
+{
+    writeFile(path, text);
+    CDocument* doc = app.OpenDocumentFile(path);
+    return doc ? dynamic_cast<CEditView*>(doc->GetFirstView()) : nullptr;
+}
+
+void replaceAll(COrvalisApp& app, const Setup& s)
+{
+    // Near the limit, with far more matches than there is room for longer replacements.
+    const QByteArray text = sourceText(1'040'000);
+    CEditView* atLimit = viewWith(app, s.dir + "/replace-limit.java", text);
+    CEditView* plain = viewWith(app, s.dir + "/replace-plain.java", text);
+    if (!atLimit || !plain)
+        return;
+    plain->SetLimitText(2 * CEditView::kMaxText);
+    std::vector<double> replaceO, replaceB, undoO, undoB;
+    for (int round = 0; round < s.rounds; ++round) {
+        for (auto [view, replace, undo] :
+             {std::tuple(atLimit, &replaceO, &undoO), std::tuple(plain, &replaceB, &undoB)}) {
+            QsciScintilla& edit = view->GetEditCtrl();
+            replace->push_back(timeMs([&] { AfxReplaceAll(&edit, "value", "amount", true); }));
+            undo->push_back(timeMs([&] { edit.undo(); }));
+        }
+    }
+    report(s.csv.c_str(), "replace_all_limit", "ms", replaceO, replaceB);
+    report(s.csv.c_str(), "undo_replace_all_limit", "ms", undoO, undoB);
+    closeAll(app);
+}
+
+void find(COrvalisApp& app, const Setup& s)
+{
+    const QByteArray text = sourceText(1'000'000) + "needle";
+    CEditView* view = viewWith(app, s.dir + "/find.java", text);
+    if (!view)
+        return;
+    QsciScintilla* bare = bareControl(text);
+    std::vector<double> o, b;
+    for (int round = 0; round < s.rounds; ++round) {
+        QsciScintilla& edit = view->GetEditCtrl();
+        edit.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+        o.push_back(timeMs([&] { AfxFindText(&edit, "needle", true, true); }));
+        bare->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+        b.push_back(timeMs([&] { bare->findFirst("needle", false, true, false, false); }));
+    }
+    delete bare;
+    report(s.csv.c_str(), "find_1mb", "ms", o, b);
+    closeAll(app);
+}
+
+// The requests that reach the X server meanwhile, from the sequence numbers of two requests of
+// our own around the work.
+int xRequests(const std::function<void()>& work)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return -1;
+    const xcb_get_input_focus_cookie_t before = xcb_get_input_focus(connection);
+    xcb_discard_reply(connection, before.sequence);
+    work();
+    const xcb_get_input_focus_cookie_t after = xcb_get_input_focus(connection);
+    xcb_discard_reply(connection, after.sequence);
+    return int(after.sequence - before.sequence) - 1;
+}
+
+void idleTick(COrvalisApp& app, const Setup& s)
+{
+    CEditView* view = viewWith(app, s.dir + "/idle.java", sourceText(100'000));
+    if (!view)
+        return;
+    CMDIFrameWnd* frame = app.m_pMainWnd;
+    settle();
+    constexpr int kTicks = 200;
+    std::vector<double> ticks, requests;
+    for (int round = 0; round < s.rounds; ++round) {
+        ticks.push_back(timeMs([&] {
+                            for (int i = 0; i < kTicks; ++i)
+                                frame->OnIdle();
+                        }) /
+                        kTicks);
+        requests.push_back(xRequests([&] { frame->OnIdle(); }));
+    }
+    report(s.csv.c_str(), "idle_tick", "ms", ticks, {});
+    report(s.csv.c_str(), "idle_tick_x_requests", "count", requests, {});
+    closeAll(app);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: orvalis-bench-core WORKDIR RESULTS.CSV [ROUNDS]\n");
+        return 2;
+    }
+    Setup s{args[1], args[2].toStdString()};
+    if (args.size() > 3)
+        s.rounds = std::max(1, args[3].toInt());
+    COrvalisApp app;
+    if (!app.InitInstance())
+        return 1;
+    settle();
+    loadAndSave(app, s);
+    replaceAll(app, s);
+    find(app, s);
+    idleTick(app, s);
+    closeAll(app);
+    delete app.m_pMainWnd;
+    app.m_pMainWnd = nullptr;
+    return 0;
+}

@@ -1,0 +1,290 @@
+// The whole-process benchmarks: the workbench and the baseline window started, fed a file and
+// typed into on one X display, round after round, each figure measured on both sides in the
+// same round. Usage: orvalis-bench-x ORVALIS BASELINE CLIENT WORKDIR RESULTS.CSV [ROUNDS]
+
+#include "../BenchTable.h"
+#include "XSession.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+constexpr double kTimeoutMs = 20000;
+
+struct Setup {
+    std::string orvalis, baseline, client, dir, csv;
+    int rounds = 7;
+};
+
+pid_t spawn(const std::vector<std::string>& args)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    // What the programs print is not part of the figures.
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+void stop(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        sleepMs(10);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+double peakRssMb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return 0;
+}
+
+std::string baseName(const std::string& path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return bool(out);
+}
+
+// Java-like lines up to the size, or one line of that size.
+std::string sourceText(size_t size, bool oneLine)
+{
+    const std::string line =
+        oneLine ? "int value = counter + 42; " : "    int value = counter + 42;\r\n";
+    std::string text;
+    text.reserve(size);
+    while (text.size() + line.size() <= size)
+        text += line;
+    text.append(size - text.size(), 'x');
+    return text;
+}
+
+void add(std::vector<double>& samples, double value)
+{
+    if (value >= 0)
+        samples.push_back(value);
+    else
+        std::fprintf(stderr, "bench: a sample timed out\n");
+}
+
+double launchToMap(XSession& x, const std::vector<std::string>& args)
+{
+    x.drain();
+    const double start = nowMs();
+    const pid_t pid = spawn(args);
+    const double shown = x.waitMapped(pid, kTimeoutMs) ? nowMs() - start : -1;
+    stop(pid);
+    return shown;
+}
+
+// Exec with the file to its title; the peak RSS goes to rss once the program has settled.
+double launchToTitle(XSession& x, const std::vector<std::string>& args, const std::string& file,
+                     double& rss)
+{
+    x.drain();
+    const double start = nowMs();
+    const pid_t pid = spawn(args);
+    const Window window = x.waitTitle(pid, baseName(file), kTimeoutMs);
+    const double shown = window ? nowMs() - start : -1;
+    if (window)
+        x.waitQuiet(window, 300, 3000);
+    rss = peakRssMb(pid);
+    stop(pid);
+    return shown;
+}
+
+void startupAndOpen(XSession& x, const Setup& s, const std::string& file)
+{
+    std::vector<double> startO, startB, openO, openB, rssO, rssB;
+    for (int round = 0; round < s.rounds; ++round) {
+        add(startO, launchToMap(x, {s.orvalis}));
+        add(startB, launchToMap(x, {s.baseline}));
+        double rss = 0;
+        add(openO, launchToTitle(x, {s.orvalis, "/dde", file}, file, rss));
+        rssO.push_back(rss);
+        add(openB, launchToTitle(x, {s.baseline, file}, file, rss));
+        rssB.push_back(rss);
+    }
+    report(s.csv.c_str(), "startup", "ms", startO, startB);
+    report(s.csv.c_str(), "open_1mb", "ms", openO, openB);
+    report(s.csv.c_str(), "rss_1mb", "MB", rssO, rssB);
+}
+
+double handOver(XSession& x, pid_t running, const std::vector<std::string>& args,
+                const std::string& file)
+{
+    x.drain();
+    const double start = nowMs();
+    const pid_t pid = spawn(args);
+    const double shown = x.waitTitle(running, baseName(file), kTimeoutMs) ? nowMs() - start : -1;
+    waitpid(pid, nullptr, 0);
+    return shown;
+}
+
+void handover(XSession& x, const Setup& s, const std::string& text)
+{
+    const pid_t running = spawn({s.orvalis});
+    const Window window = x.waitMapped(running, kTimeoutMs);
+    std::vector<double> o, b;
+    for (int round = 0; window && round < s.rounds; ++round) {
+        const std::string fileO = s.dir + "/handover-o" + std::to_string(round) + ".java";
+        const std::string fileB = s.dir + "/handover-b" + std::to_string(round) + ".java";
+        writeFile(fileO, text);
+        writeFile(fileB, text);
+        add(o, handOver(x, running, {s.orvalis, "/dde", fileO}, fileO));
+        x.waitQuiet(window, 200, 3000);
+        add(b, handOver(x, running, {s.client, "/dde", fileB}, fileB));
+        x.waitQuiet(window, 200, 3000);
+    }
+    stop(running);
+    report(s.csv.c_str(), "handover_1mb", "ms", o, b);
+}
+
+struct Side {
+    pid_t pid = 0;
+    Window window = 0;
+};
+
+Side openSide(XSession& x, const std::vector<std::string>& args, const std::string& file, int left)
+{
+    Side side;
+    side.pid = spawn(args);
+    side.window = x.waitTitle(side.pid, baseName(file), kTimeoutMs);
+    if (!side.window)
+        return side;
+    x.place(side.window, left, 0, 640, 1000);
+    x.waitQuiet(side.window, 300, 5000);
+    x.focus(side.window);
+    sleepMs(200);
+    x.key("End", true);
+    x.waitQuiet(side.window, 300, 20000);
+    return side;
+}
+
+double typeOnce(XSession& x, const Side& side)
+{
+    x.focus(side.window);
+    x.waitQuiet(side.window, 200, 5000);
+    const double shown = x.keyToScreen(side.window, "a", kTimeoutMs);
+    x.waitQuiet(side.window, 200, 20000);
+    x.key("BackSpace");
+    x.waitQuiet(side.window, 200, 20000);
+    return shown;
+}
+
+double saveOnce(XSession& x, const Side& side, const std::string& file)
+{
+    x.focus(side.window);
+    x.key("a");
+    x.waitQuiet(side.window, 200, 20000);
+    const int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    const std::string dir = file.substr(0, file.find_last_of('/'));
+    inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    const double start = nowMs();
+    x.key("s", true);
+    double saved = -1;
+    alignas(inotify_event) char buffer[4096];
+    while (saved < 0 && nowMs() - start < kTimeoutMs) {
+        pollfd ready{fd, POLLIN, 0};
+        poll(&ready, 1, 100);
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        for (ssize_t at = 0; got > 0 && at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len && baseName(file) == event->name)
+                saved = nowMs() - start;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(fd);
+    x.key("BackSpace");
+    x.waitQuiet(side.window, 200, 20000);
+    return saved;
+}
+
+void typing(XSession& x, const Setup& s, const char* figure, const std::string& text, bool save)
+{
+    const std::string fileO = s.dir + "/" + figure + "-o.java";
+    const std::string fileB = s.dir + "/" + figure + "-b.java";
+    writeFile(fileO, text);
+    writeFile(fileB, text);
+    const Side o = openSide(x, {s.orvalis, "/dde", fileO}, fileO, 0);
+    const Side b = openSide(x, {s.baseline, fileB}, fileB, 640);
+    std::vector<double> keyO, keyB, saveO, saveB;
+    for (int round = 0; o.window && b.window && round < s.rounds; ++round) {
+        add(keyO, typeOnce(x, o));
+        add(keyB, typeOnce(x, b));
+        if (save) {
+            add(saveO, saveOnce(x, o, fileO));
+            add(saveB, saveOnce(x, b, fileB));
+        }
+    }
+    stop(o.pid);
+    stop(b.pid);
+    report(s.csv.c_str(), figure, "ms", keyO, keyB);
+    if (save)
+        report(s.csv.c_str(), "save_1mb", "ms", saveO, saveB);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: %s ORVALIS BASELINE CLIENT WORKDIR RESULTS.CSV [ROUNDS]\n",
+                     argv[0]);
+        return 2;
+    }
+    Setup s{argv[1], argv[2], argv[3], argv[4], argv[5]};
+    if (argc > 6)
+        s.rounds = std::max(1, std::atoi(argv[6]));
+    XSession x;
+    if (!x.ok()) {
+        std::fprintf(stderr, "bench: no X display with the XTest and DAMAGE extensions\n");
+        return 1;
+    }
+    const std::string limitFile = s.dir + "/open-1mb.java";
+    writeFile(limitFile, sourceText(1'048'575, false));
+    startupAndOpen(x, s, limitFile);
+    handover(x, s, sourceText(1'048'575, false));
+    // Typing needs room under the size limit.
+    typing(x, s, "key_end_1mb", sourceText(1'000'000, false), true);
+    typing(x, s, "key_oneline_1mb", sourceText(1'000'000, true), false);
+    return 0;
+}
