@@ -161,6 +161,9 @@ bool CDocument::OnSaveDocument(const QString& path)
     if (ar.IsFailed()) {
         file.Abort();
         ReportSaveLoadException(&ar, nullptr, AFX_IDP_FAILED_TO_SAVE_DOC);
+        if (const QString backup = file.GetBackupPath(); !backup.isEmpty())
+            AfxMessageBox(AfxFormatString1(IDS_SAVE_BACKUP_KEPT, backup),
+                          MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     SetModifiedFlag(false);

@@ -24,3 +24,8 @@ QString AfxXdgDataHome()
 {
     return xdgHome("XDG_DATA_HOME", QStringLiteral(".local/share"));
 }
+
+QString AfxXdgCacheHome()
+{
+    return xdgHome("XDG_CACHE_HOME", QStringLiteral(".cache"));
+}

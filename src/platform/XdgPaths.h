@@ -7,3 +7,5 @@
 QString AfxXdgConfigHome();
 // $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or not absolute.
 QString AfxXdgDataHome();
+// $XDG_CACHE_HOME, or ~/.cache when it is unset, empty or not absolute.
+QString AfxXdgCacheHome();

@@ -20,6 +20,7 @@ constexpr StringRes kStrings[] = {
     {IDS_PREVIEWBAR_CLOSE, "&Close"},
     {IDS_PRINTING_CAPTION, "Printing"},
     {IDS_PRINTING_CANCEL, "Cancel"},
+    {IDS_SAVE_BACKUP_KEPT, "The previous contents of the file are kept in %1."},
     {IDS_FIND_CAPTION, "Find"},
     {IDS_REPLACE_CAPTION, "Replace"},
     {IDS_FIND_WHAT, "Fi&nd what:"},

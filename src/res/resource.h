@@ -140,6 +140,8 @@ constexpr UINT IDS_PREVIEWBAR_ZOOMOUT = 30736;
 constexpr UINT IDS_PREVIEWBAR_CLOSE = 30737;
 constexpr UINT IDS_PRINTING_CAPTION = 30740;
 constexpr UINT IDS_PRINTING_CANCEL = 30741;
+// A save that failed and could not put the old text back names the copy that holds it.
+constexpr UINT IDS_SAVE_BACKUP_KEPT = 30742;
 // ---- end of strings for the framework's own boxes -------------------------------------
 
 // ---- Strings of the Find and Replace dialogs (the desktop's own texts) ------------------

@@ -1,5 +1,6 @@
-// Replacing a file on save: the new text is complete before the old file goes, permissions and
-// links are kept, and a failure leaves the old file exactly as it was with nothing new beside it.
+// Saving a file: the new text is complete before the old text goes; owner, group, permissions and
+// links are kept (by writing in place after a backup where a rename would lose one of them); and
+// a failure leaves the old file exactly as it was with nothing new beside it.
 
 #include "platform/SafeSaveFile.h"
 
@@ -9,10 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,6 +38,13 @@ unsigned modeOf(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
 }
 
 QStringList entries(const QString& folder)
@@ -54,6 +67,64 @@ int save(const QString& path, const QByteArray& bytes)
     return CFileException::none;
 }
 
+// A disk whose flushes fail from the failFrom-th on (counting from 1), count times.
+class CFailingDiskFile : public CSafeSaveFile {
+public:
+    CFailingDiskFile(int failFrom, int count) : m_failFrom(failFrom), m_count(count) {}
+    int m_flushes = 0;
+
+protected:
+    int SyncToDisk(int fd) override
+    {
+        ++m_flushes;
+        if (m_flushes >= m_failFrom && m_flushes < m_failFrom + m_count)
+            return EIO;
+        return CSafeSaveFile::SyncToDisk(fd);
+    }
+
+private:
+    int m_failFrom;
+    int m_count;
+};
+
+struct Person {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+// Saves as another user, in a child process; the cause, or -1 when the child could not become
+// that user.
+int saveAs(const Person& who, const QString& path, const QByteArray& bytes)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setgid(who.gid) != 0 ||
+            ::setuid(who.uid) != 0)
+            ::_exit(100);
+        ::_exit(save(path, bytes));
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 100 ? -1 : WEXITSTATUS(status);
+}
+
+// A save killed after writing: whatever it made stays where it was.
+void saveKilledHalfway(const QString& path)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CSafeSaveFile* file = new CSafeSaveFile; // never destroyed: the process dies first
+        CFileException error;
+        if (file->Open(path, CFile::modeCreate | CFile::modeWrite, &error))
+            file->Write("half", 4, &error);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
 } // namespace
 
 class TestSafeSave : public QObject {
@@ -69,16 +140,29 @@ private slots:
     void failureLeavesTheOldFileAsItWas_data();
     void failureLeavesTheOldFileAsItWas();
     void writeThatStopsShortIsUndone();
+    void failedFlushIsReportedAndTheOldTextStays_data();
+    void failedFlushIsReportedAndTheOldTextStays();
+    void hardLinkKeepsBothNamesOnTheSameText();
+    void longNamesSave_data();
+    void longNamesSave();
+    void whatAKilledSaveLeftGoesAtTheNextSave();
+    void ownerGroupAndModeAreKept_data();
+    void ownerGroupAndModeAreKept();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_cache;
 };
 
 void TestSafeSave::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    // Backups that cannot stay beside their file go here, never into the real user's cache.
+    m_cache = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_cache->isValid());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache->path()));
 }
 
 void TestSafeSave::replacesTheFileAndKeepsItsPermissions()
@@ -182,6 +266,178 @@ void TestSafeSave::writeThatStopsShortIsUndone()
     out.Abort();
     QCOMPARE(entries(m_dir->path()), QStringList{"Hello.java"});
     QCOMPARE(fileBytes(file), QByteArray("old"));
+}
+
+void TestSafeSave::failedFlushIsReportedAndTheOldTextStays_data()
+{
+    QTest::addColumn<bool>("hardLink");
+    QTest::addColumn<int>("failFrom");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("backupKept");
+    // Replacing flushes the new file; writing in place flushes the backup, the file, and the
+    // file again when the old text is put back.
+    QTest::newRow("replacing") << false << 1 << 9 << false;
+    QTest::newRow("in place, old text put back") << true << 2 << 1 << false;
+    QTest::newRow("in place, disk keeps failing") << true << 2 << 9 << true;
+    QTest::newRow("in place, backup not flushed") << true << 1 << 1 << false;
+}
+
+void TestSafeSave::failedFlushIsReportedAndTheOldTextStays()
+{
+    QFETCH(bool, hardLink);
+    QFETCH(int, failFrom);
+    QFETCH(int, count);
+    QFETCH(bool, backupKept);
+    const QString file = path("Hello.java");
+    QVERIFY(writeFile(file, "old text"));
+    if (hardLink)
+        QVERIFY(::link(QFile::encodeName(file).constData(),
+                       QFile::encodeName(path("Other.java")).constData()) == 0);
+    const QStringList before = entries(m_dir->path());
+
+    CFailingDiskFile out(failFrom, count);
+    CFileException error;
+    const bool saved = out.Open(file, CFile::modeCreate | CFile::modeWrite, &error) &&
+                       out.Write("new", 3, &error) && out.Close(&error);
+    QVERIFY(!saved);
+    QVERIFY(out.m_flushes >= failFrom);
+    QCOMPARE(error.m_cause, int(CFileException::hardIO));
+    QCOMPARE(error.m_strFileName, file);
+    out.Abort();
+    QCOMPARE(fileBytes(file), QByteArray("old text"));
+    if (hardLink)
+        QCOMPARE(fileBytes(path("Other.java")), QByteArray("old text"));
+    if (backupKept) {
+        QVERIFY(!out.GetBackupPath().isEmpty());
+        QCOMPARE(fileBytes(out.GetBackupPath()), QByteArray("old text"));
+        QCOMPARE(entries(m_dir->path()).size(), before.size() + 1);
+    } else {
+        QVERIFY(out.GetBackupPath().isEmpty());
+        QCOMPARE(entries(m_dir->path()), before);
+    }
+}
+
+void TestSafeSave::hardLinkKeepsBothNamesOnTheSameText()
+{
+    const QString file = path("Hello.java");
+    QVERIFY(writeFile(file, "old"));
+    QVERIFY(QDir(m_dir->path()).mkdir("other"));
+    QVERIFY(::link(QFile::encodeName(file).constData(),
+                   QFile::encodeName(path("other/Same.java")).constData()) == 0);
+    const ino_t inode = statOf(file).st_ino;
+
+    QCOMPARE(save(file, "new text"), int(CFileException::none));
+    QCOMPARE(fileBytes(file), QByteArray("new text"));
+    QCOMPARE(fileBytes(path("other/Same.java")), QByteArray("new text"));
+    QCOMPARE(statOf(file).st_ino, inode);
+    QCOMPARE(statOf(file).st_nlink, nlink_t(2));
+    QCOMPARE(entries(m_dir->path()), (QStringList{"Hello.java", "other"}));
+    QCOMPARE(entries(path("other")), QStringList{"Same.java"});
+    QVERIFY(entries(m_cache->path()).isEmpty());
+}
+
+void TestSafeSave::longNamesSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("250 bytes") << QString(245, 'a') + ".java";
+    QTest::newRow("255 bytes") << QString(250, 'b') + ".java";
+    QTest::newRow("two-byte letters") << QString(125, QChar(0xe9)) + ".java";
+}
+
+void TestSafeSave::longNamesSave()
+{
+    QFETCH(QString, name);
+    QVERIFY(QFile::encodeName(name).size() <= 255);
+    QCOMPARE(save(path(name), "first"), int(CFileException::none));
+    QCOMPARE(save(path(name), "second"), int(CFileException::none));
+    QCOMPARE(fileBytes(path(name)), QByteArray("second"));
+    QCOMPARE(entries(m_dir->path()), QStringList{name});
+}
+
+void TestSafeSave::whatAKilledSaveLeftGoesAtTheNextSave()
+{
+    QVERIFY(writeFile(path("A.java"), "a"));
+    QVERIFY(writeFile(path("B.java"), "b"));
+    saveKilledHalfway(path("A.java"));
+    saveKilledHalfway(path("B.java"));
+    const QStringList left = entries(m_dir->path());
+    QCOMPARE(left.size(), 4);
+    for (const QString& name : left.mid(0, 2)) {
+        QVERIFY2(name.startsWith('.') && name.contains("orvalis"), qPrintable(name));
+    }
+
+    QCOMPARE(save(path("A.java"), "new a"), int(CFileException::none));
+    const QStringList after = entries(m_dir->path());
+    QCOMPARE(after.size(), 3);
+    QVERIFY2(after.first().startsWith(".B.java"), qPrintable(after.first()));
+    QCOMPARE(after.mid(1), (QStringList{"A.java", "B.java"}));
+    QCOMPARE(fileBytes(path("A.java")), QByteArray("new a"));
+    QCOMPARE(fileBytes(path("B.java")), QByteArray("b"));
+}
+
+namespace {
+constexpr uid_t kAnn = 4201;  // the owner of shared files
+constexpr uid_t kBob = 4202;  // who saves them
+constexpr gid_t kTeam = 4300; // a group both are in
+} // namespace
+
+void TestSafeSave::ownerGroupAndModeAreKept_data()
+{
+    QTest::addColumn<uint>("folderOwner");
+    QTest::addColumn<uint>("folderMode");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<uint>("saver");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("writable file in a read-only folder")
+        << uint(kBob) << 0555u << uint(kBob) << uint(kBob) << 0644u << uint(kBob) << false;
+    QTest::newRow("another's file in a sticky folder")
+        << 0u << 01777u << uint(kAnn) << uint(kAnn) << 0666u << uint(kBob) << false;
+    QTest::newRow("co-owned by the group")
+        << 0u << 0777u << uint(kAnn) << uint(kTeam) << 0664u << uint(kBob) << false;
+    QTest::newRow("own file of a further group")
+        << 0u << 0777u << uint(kBob) << uint(kTeam) << 02640u << uint(kBob) << true;
+    QTest::newRow("own file") << 0u << 0777u << uint(kBob) << uint(kBob) << 0600u << uint(kBob)
+                              << true;
+    QTest::newRow("administrator keeps another owner")
+        << 0u << 0755u << uint(kAnn) << uint(kTeam) << 0644u << 0u << true;
+}
+
+void TestSafeSave::ownerGroupAndModeAreKept()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: the cases take files of other users, made with chown and setuid");
+    QFETCH(uint, folderOwner);
+    QFETCH(uint, folderMode);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(uint, mode);
+    QFETCH(uint, saver);
+    QFETCH(bool, replaced);
+    const QByteArray top = QFile::encodeName(m_dir->path());
+    QVERIFY(::chmod(top.constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(m_cache->path()).constData(), 01777) == 0);
+    QVERIFY(QDir(m_dir->path()).mkdir("shared"));
+    const QString file = path("shared/Shared.java");
+    QVERIFY(writeFile(file, "old text"));
+    QVERIFY(::chown(QFile::encodeName(file).constData(), owner, group) == 0);
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), mode) == 0);
+    const QByteArray folder = QFile::encodeName(path("shared"));
+    QVERIFY(::chown(folder.constData(), folderOwner, folderOwner) == 0);
+    QVERIFY(::chmod(folder.constData(), folderMode) == 0);
+    const ino_t inode = statOf(file).st_ino;
+
+    const Person who{saver, saver, {gid_t(saver), kTeam}};
+    QCOMPARE(saveAs(who, file, "new text"), int(CFileException::none));
+    QCOMPARE(fileBytes(file), QByteArray("new text"));
+    const struct stat after = statOf(file);
+    QCOMPARE(uint(after.st_uid), owner);
+    QCOMPARE(uint(after.st_gid), group);
+    QCOMPARE(uint(after.st_mode & 07777), mode);
+    QCOMPARE(after.st_ino == inode, !replaced);
+    QCOMPARE(entries(path("shared")), QStringList{"Shared.java"});
+    QVERIFY(entries(m_cache->path() + "/orvalis").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)
