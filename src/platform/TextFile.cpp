@@ -1,16 +1,41 @@
 #include "platform/TextFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr qsizetype kChunkSize = 64 * 1024;
 constexpr char kEndOfData = '\x1a';
 
+// Only a regular file (or, with O_CREAT, a missing one) is opened: a FIFO would block the
+// program, and a device could pour out data for ever. Anything else is left alone: -1.
+int openRegularFile(const QString& path, int flags)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return -1;
+    // Non-blocking until checked, in case something else took the name meanwhile.
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
-CTextReader::CTextReader(const QString& path) : m_file(path)
+CTextReader::CTextReader(const QString& path)
 {
-    // ReadOnly never creates the file; the translation is ours, so no QIODevice::Text.
-    m_bFail = !m_file.open(QIODevice::ReadOnly);
+    // Never creates the file; the translation is ours, so no QIODevice::Text.
+    const int fd = openRegularFile(path, O_RDONLY);
+    m_bFail = fd < 0 || !m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     m_bEnd = m_bFail;
 }
 
@@ -60,11 +85,17 @@ bool CTextReader::fillBuffer()
     return true;
 }
 
-CTextWriter::CTextWriter(const QString& path) : m_file(path)
+CTextWriter::CTextWriter(const QString& path)
 {
-    // Unbuffered: our own buffer is the only one, so flush() reaches the file and a failed
-    // write shows at once.
-    m_bFail = !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    // Emptied only once it is known to be a regular file. Unbuffered: our own buffer is the only
+    // one, so flush() reaches the file and a failed write shows at once.
+    int fd = openRegularFile(path, O_WRONLY | O_CREAT);
+    if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    m_bFail = fd < 0 || !m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                     QFileDevice::AutoCloseHandle);
 }
 
 CTextWriter::~CTextWriter()

@@ -1,7 +1,8 @@
 #pragma once
 // Text-mode file streams: what the program's small text files (the settings file, the batch
 // scripts) look like on disk does not depend on the platform it runs on. Lines end in CR LF
-// there; in memory a line ends in a single LF.
+// there; in memory a line ends in a single LF. Only regular files are read or written: anything
+// else of the name (a FIFO, a device) is left alone and behaves like a file that cannot be opened.
 
 #include <QByteArray>
 #include <QFile>

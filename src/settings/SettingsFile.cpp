@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "platform/ByteString.h"
 #include "platform/TextFile.h"
 #include "platform/XdgPaths.h"
 
@@ -44,7 +45,7 @@ QString readValue(CTextReader& in, char& last)
         if (in.get(last) && last != '\n')
             value.append(last);
     }
-    return QString::fromLocal8Bit(value);
+    return AfxDecodeBytes(value);
 }
 
 } // namespace
@@ -72,10 +73,10 @@ void WriteSettingsFile(const QString& path, const QString& strJavaHome, const QS
     // Lines 1 to 4 are pushed to the file as they are finished; line 5 goes out on closing.
     CTextWriter out(path);
     out.write(kJavaKey);
-    out.write(strJavaHome.toLocal8Bit());
+    out.write(AfxEncodeBytes(strJavaHome));
     out.write("\n");
     out.write(kSwingKey);
-    out.write(strSwingHome.toLocal8Bit());
+    out.write(AfxEncodeBytes(strSwingHome));
     out.write("\n");
     out.flush();
     out.write("\n");

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file carries the JDK home and the Swing home from one run to the next. It is
-// read by position alone, so a file edited by hand is read the same way whatever it says.
+// read by position alone, so a file edited by hand is read the same way whatever it says. The
+// values are bytes: whatever a file holds is written back unchanged, UTF-8 or not.
 
 #include <QString>
 

@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +41,12 @@ private slots:
 
     void unwritableTargetIsSilent_data();
     void unwritableTargetIsSilent();
+
+    void valueBytesComeBackUnchanged_data();
+    void valueBytesComeBackUnchanged();
+
+    void onlyRegularFilesAreReadOrWritten_data();
+    void onlyRegularFilesAreReadOrWritten();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("Orvalis.cfg")); }
@@ -268,6 +277,78 @@ void TestSettingsFile::unwritableTargetIsSilent()
         QVERIFY(QFileInfo(target).isDir());
     } else {
         QCOMPARE(fileBytes(), old);
+    }
+}
+
+void TestSettingsFile::valueBytesComeBackUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("shown"); // empty: not text, shown however it may be
+    QTest::newRow("Latin-1 letter") << QByteArray("C:\\Jos\xe9") << QString();
+    QTest::newRow("UTF-8 letter") << QByteArray("/home/jos\xc3\xa9") << QString("/home/jos\u00e9");
+    QTest::newRow("four-byte character")
+        << QByteArray("/x\xf0\x9f\x98\x80" "y") << QString::fromUtf8("/x\xf0\x9f\x98\x80" "y");
+    QTest::newRow("sequence cut short") << QByteArray("/jdk\xc3") << QString();
+    QTest::newRow("overlong slash") << QByteArray("/a\xc0\xaf" "b") << QString();
+    QTest::newRow("encoded surrogate") << QByteArray("/\xed\xa0\x80") << QString();
+    QTest::newRow("beyond Unicode") << QByteArray("/\xf4\x90\x80\x80") << QString();
+    QTest::newRow("stray continuation bytes") << QByteArray("\x80\xbf\xfe\xff") << QString();
+}
+
+void TestSettingsFile::valueBytesComeBackUnchanged()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, shown);
+    const QByteArray bytes = settingsBytes("JavaHome: " + value, "SwingHome: " + value + "\xe9");
+    QVERIFY(createFile(bytes));
+    QString strJavaHome;
+    QString strSwingHome;
+    ReadSettingsFile(path(), strJavaHome, strSwingHome);
+    if (!shown.isEmpty())
+        QCOMPARE(strJavaHome, shown);
+    WriteSettingsFile(path(), strJavaHome, strSwingHome);
+    QCOMPARE(fileBytes(), bytes);
+}
+
+void TestSettingsFile::onlyRegularFilesAreReadOrWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("FIFO that somebody reads") << QStringLiteral("fifo read");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("/dev/zero");
+    QTest::newRow("link to /dev/null") << QStringLiteral("/dev/null");
+}
+
+// Reading must neither block nor take in endless data; writing must leave the thing alone.
+void TestSettingsFile::onlyRegularFilesAreReadOrWritten()
+{
+    QFETCH(QString, kind);
+    const QByteArray name = QFile::encodeName(path());
+    int reader = -1;
+    if (kind.startsWith(QLatin1String("fifo"))) {
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        if (kind == QLatin1String("fifo read")) {
+            reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(reader >= 0);
+        }
+    } else {
+        QVERIFY(QFile::link(kind, path()));
+    }
+
+    QString strJavaHome = QStringLiteral("kept");
+    QString strSwingHome;
+    ReadSettingsFile(path(), strJavaHome, strSwingHome);
+    QCOMPARE(strJavaHome, QStringLiteral("kept"));
+    QCOMPARE(strSwingHome, QStringLiteral("C:\\swing-1.0.3"));
+
+    WriteSettingsFile(path(), QStringLiteral("/new"), QStringLiteral("/new"));
+    struct stat st {};
+    QVERIFY(::lstat(name.constData(), &st) == 0);
+    QCOMPARE(S_ISLNK(st.st_mode), !kind.startsWith(QLatin1String("fifo")));
+    if (reader >= 0) {
+        char byte = 0;
+        QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // nothing was written, and no writer
+        ::close(reader);
     }
 }
 
