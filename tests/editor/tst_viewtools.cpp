@@ -66,6 +66,8 @@ private slots:
     void windowsOfOneDocumentShareTheText();
     void closingTheFirstOfTwoWindowsKeepsTheText();
     void findAndReplaceOpenFromTheKeysOneAtATime();
+    void findAndReplaceKeysOpenNothingInAnEmptyDocument_data();
+    void findAndReplaceKeysOpenNothingInAnEmptyDocument();
     void replacingNeverLosesTextAtTheLimit();
     void printWritesEveryPageOfTheDocument();
     void previewPageModeGoesToTheProfile();
@@ -297,6 +299,32 @@ void TestViewTools::findAndReplaceOpenFromTheKeysOneAtATime()
     CFindReplaceDialog* replace = wb.app().m_findState.m_pDialog;
     QVERIFY(replace && !replace->IsFindOnly());
     replace->close();
+}
+
+void TestViewTools::findAndReplaceKeysOpenNothingInAnEmptyDocument_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+F") << int(Qt::Key_F);
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R);
+}
+
+// Both commands are disabled while there is no text; their keys must not run them anyway.
+void TestViewTools::findAndReplaceKeysOpenNothingInAnEmptyDocument()
+{
+    QFETCH(int, key);
+    Workbench wb;
+    CDocument* doc = wb.newDocument();
+    CEditView* view = Workbench::view(doc);
+    wb.frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wb.frame()));
+    view->GetEditCtrl().setFocus();
+    QVERIFY(!wb.frame()->IsCommandEnabled(key == Qt::Key_F ? ID_EDIT_FIND : ID_EDIT_REPLACE));
+    QTest::keyClick(&view->GetEditCtrl(), Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(!wb.app().m_findState.m_pDialog);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QDialog*>(window) || !window->isVisible(),
+                 qPrintable(window->windowTitle()));
+    QCOMPARE(Workbench::text(doc), QByteArray());
 }
 
 void TestViewTools::replacingNeverLosesTextAtTheLimit()
