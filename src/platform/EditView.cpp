@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPrinter>
@@ -81,6 +82,17 @@ QByteArray withCrLf(const QByteArray& bytes)
     return result;
 }
 
+// Where to cut the text to at most this many bytes: never between CR and LF, never inside a
+// character.
+qsizetype cutPoint(const QByteArray& bytes, qsizetype keep)
+{
+    if (keep > 0 && bytes[keep - 1] == '\r' && bytes[keep] == '\n')
+        return keep - 1;
+    while (keep > 0 && (uchar(bytes[keep]) & 0xC0) == 0x80)
+        --keep;
+    return keep;
+}
+
 } // namespace
 
 // The editor, with pasted and dropped text cut to what the limit leaves room for. Every other
@@ -99,6 +111,16 @@ protected:
             event->ignore();
             return;
         }
+        // The component takes a key's text only when its first unit is printable, which a
+        // character beyond the basic plane (a surrogate pair) never is; it takes such text from
+        // an input method, so it gets it that way.
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !event->text().isEmpty() &&
+            event->text().front().isHighSurrogate()) {
+            QInputMethodEvent commit;
+            commit.setCommitString(event->text());
+            inputMethodEvent(&commit);
+            return;
+        }
         QsciScintilla::keyPressEvent(event);
     }
 
@@ -115,11 +137,7 @@ protected:
             qint64(m_pView->GetLimitText()) - m_pView->GetBufferLength() + selection;
         if (bytes.size() <= room)
             return bytes;
-        qsizetype keep = qsizetype(std::max<qint64>(room, 0));
-        // A line break is never cut in half.
-        if (keep > 0 && bytes[keep - 1] == '\r' && bytes[keep] == '\n')
-            --keep;
-        return bytes.left(keep);
+        return bytes.left(cutPoint(bytes, qsizetype(std::max<qint64>(room, 0))));
     }
 
 private:
@@ -144,8 +162,9 @@ CEditView::~CEditView() = default;
 void CEditView::setUpControl()
 {
     QsciScintilla& edit = *m_pEdit;
-    // Bytes are characters: no encoding, nothing converted on the way in or out.
-    edit.SendScintilla(Sci::SCI_SETCODEPAGE, 0);
+    // UTF-8, the encoding of the locale; the bytes are stored as they come, and any that are not
+    // UTF-8 are kept and shown as markers, so every file still saves back unchanged.
+    edit.setUtf8(true);
     edit.SendScintilla(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
     edit.SendScintilla(Sci::SCI_SETPASTECONVERTENDINGS, 1);
     edit.SendScintilla(Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_NONE);

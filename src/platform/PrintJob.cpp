@@ -18,6 +18,23 @@ QSizeF pageSize(const QPrinter* pPrinter)
 
 } // namespace
 
+QString CPrintJob::TextOf(const QsciScintilla* pEdit)
+{
+    const long length = pEdit->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    const auto* bytes = static_cast<const char*>(
+        pEdit->SendScintillaPtrResult(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    const QByteArray text = QByteArray::fromRawData(bytes, length);
+    // A byte that is not UTF-8 becomes the replacement character.
+    QString shown = pEdit->isUtf8() ? QString::fromUtf8(text) : QString::fromLatin1(text);
+    // Control characters appear as their pictures, as the screen shows them by name.
+    for (QChar& c : shown) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 && code != '\t' && code != '\r' && code != '\n')
+            c = QChar(char16_t(0x2400 + code));
+    }
+    return shown;
+}
+
 CPrintJob::CPrintJob(QsciScintilla* pEdit, QPrinter* pPrinter)
     : m_pEdit(pEdit), m_pPrinter(pPrinter)
 {
@@ -64,7 +81,7 @@ bool CPrintJob::Print(bool bDirect, QWidget* pOwner)
     QPainter painter;
     if (!painter.begin(m_pPrinter))
         return false;
-    const CPrintLayout layout(m_pEdit->text(), printerFont(painter, m_pPrinter), m_pPrinter,
+    const CPrintLayout layout(TextOf(m_pEdit), printerFont(painter, m_pPrinter), m_pPrinter,
                               pageSize(m_pPrinter));
     CPrintingDlg box(m_pPrinter->docName(), pOwner);
     m_pPrintingDlg = &box;
@@ -94,7 +111,7 @@ void CPrintJob::PaintAll(QPrinter* pPrinter) const
     QPainter painter;
     if (!painter.begin(pPrinter))
         return;
-    const CPrintLayout layout(m_pEdit->text(), printerFont(painter, pPrinter), pPrinter,
+    const CPrintLayout layout(TextOf(m_pEdit), printerFont(painter, pPrinter), pPrinter,
                               pageSize(pPrinter));
     for (int page = 0; page < layout.PageCount(); ++page) {
         if (page > 0)

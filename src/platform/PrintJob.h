@@ -3,6 +3,7 @@
 // "Printing" box offers to cancel.
 
 #include <QFont>
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
 
     // Paints every page onto the printer, without the box: what print preview shows.
     void PaintAll(QPrinter* pPrinter) const;
+
+    // The text as it prints: all of it, NUL bytes and what follows them included, in the
+    // characters the screen shows.
+    static QString TextOf(const QsciScintilla* pEdit);
 
     int PagesPrinted() const { return m_nPagesPrinted; }
     // The "Printing" box while a job runs; nullptr otherwise.

@@ -1,11 +1,14 @@
 #include "platform/TextSearch.h"
 
+#include "platform/FoldedSearch.h"
+
 #include <QVariant>
 #include <algorithm>
 #include <limits>
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -16,15 +19,39 @@ QByteArray editorBytes(const QsciScintilla* pEdit, const QString& text)
     return pEdit->isUtf8() ? text.toUtf8() : text.toLatin1();
 }
 
-struct Match {
-    long start = -1;
-    long end = -1;
-    bool found() const { return start >= 0; }
-};
+using Match = FoldedMatch;
+
+const char* textPointer(const QsciScintilla* pEdit)
+{
+    return static_cast<const char*>(
+        pEdit->SendScintillaPtrResult(QsciScintilla::SCI_GETCHARACTERPOINTER));
+}
+
+// The component folds the case of ASCII letters only; a text with other letters is searched by
+// our own folding.
+bool needsOwnFolding(const QsciScintilla* pEdit, const QByteArray& bytes, bool bCase)
+{
+    return !bCase && pEdit->isUtf8() &&
+           std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) >= 0x80; });
+}
+
+// The same result as the component's search, the match left as its target.
+Match foldedSearch(QsciScintilla* pEdit, long from, long to, const QByteArray& bytes)
+{
+    const long length = pEdit->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    const Match found = AfxFoldedFind(textPointer(pEdit), length, from, to, bytes);
+    if (found.found()) {
+        pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, found.start);
+        pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETEND, found.end);
+    }
+    return found;
+}
 
 // A target whose start lies after its end is searched backwards.
 Match searchTarget(QsciScintilla* pEdit, long from, long to, const QByteArray& bytes, bool bCase)
 {
+    if (needsOwnFolding(pEdit, bytes, bCase))
+        return foldedSearch(pEdit, from, to, bytes);
     pEdit->SendScintilla(QsciScintilla::SCI_SETSEARCHFLAGS,
                          bCase ? QsciScintilla::SCFIND_MATCHCASE : 0);
     pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, from);
@@ -99,8 +126,7 @@ QByteArray replacedSpan(QsciScintilla* pEdit, const std::vector<Match>& matches,
                         const QByteArray& replace)
 {
     const long spanStart = matches.front().start;
-    const auto* text = static_cast<const char*>(
-        pEdit->SendScintillaPtrResult(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    const char* text = textPointer(pEdit);
     QByteArray span;
     long copied = spanStart;
     for (const Match& match : matches) {

@@ -3,6 +3,7 @@
 
 #include "Workbench.h"
 #include "common/ScriptedUi.h"
+#include "common/TypeText.h"
 #include "editor/ChildFrame.h"
 #include "editor/OrvalisDoc.h"
 #include "editor/OrvalisView.h"
@@ -276,19 +277,40 @@ void TestDocument::filesRoundTripByteForByte_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
+    // What typing "!é" at the end adds: all of it, or what the limit leaves room for.
+    QTest::addColumn<QByteArray>("typed");
+    const QByteArray bang = "!\xC3\xA9";
+    const int limit = CEditView::kMaxText;
     QTest::newRow("every byte value")
-        << "Bytes.java" << everyByteValue() + everyByteValue() + QByteArray("\r\n\n\r");
-    QTest::newRow("mixed line ends") << "Lines.java" << QByteArray("a\rb\nc\r\nd\n\re\r\r\n\n");
-    QTest::newRow("NUL bytes") << "Nul.java" << QByteArray("\0class\0X {}\r\n\0\0", 16);
-    QTest::newRow("empty file") << "Empty.java" << QByteArray();
-    QTest::newRow("other extension") << "notes.txt" << QByteArray("plain text\n");
-    QTest::newRow("largest") << "Large.java" << patternOfLength(CEditView::kMaxText);
+        << "Bytes.java" << everyByteValue() + everyByteValue() + QByteArray("\r\n\n\r") << bang;
+    QTest::newRow("UTF-8") << "Utf8.java"
+                           << QByteArray("// Gr\xC3\xBC\xC3\x9F"
+                                         "e, caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\r\n")
+                           << bang;
+    QTest::newRow("Latin-1") << "Latin1.java"
+                             << QByteArray("// Gr\xFC\xDF"
+                                           "e, caf\xE9\r\n")
+                             << bang;
+    QTest::newRow("UTF-8 cut short")
+        << "Short.java" << QByteArray("a\xE2\x82 b\xC3 \xF0\x9F\x98") << bang;
+    QTest::newRow("mixed line ends")
+        << "Lines.java" << QByteArray("a\rb\nc\r\nd\n\re\r\r\n\n") << bang;
+    QTest::newRow("lone CR at the end") << "Cr.java" << QByteArray("class X {}\r") << bang;
+    QTest::newRow("NUL bytes") << "Nul.java" << QByteArray("\0class\0X {}\r\n\0\0", 16) << bang;
+    QTest::newRow("empty file") << "Empty.java" << QByteArray() << bang;
+    QTest::newRow("other extension") << "notes.txt" << QByteArray("plain text\n") << bang;
+    QTest::newRow("largest") << "Large.java" << patternOfLength(limit) << QByteArray();
+    QTest::newRow("character ending at the limit")
+        << "End.java" << QByteArray(limit - 2, 'a') + "\xC3\xA9" << QByteArray();
+    QTest::newRow("room for one byte, not for a character")
+        << "Room.java" << QByteArray(limit - 1, 'a') << QByteArray("!");
 }
 
 void TestDocument::filesRoundTripByteForByte()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, typed);
     const QString file = writeFixture(name, bytes);
     QVERIFY(!file.isEmpty());
     Workbench wb;
@@ -305,15 +327,14 @@ void TestDocument::filesRoundTripByteForByte()
     QVERIFY(m_ui->messages.isEmpty());
     QCOMPARE(Workbench::fileBytes(file), bytes);
 
-    // An edit after the last byte keeps every byte before it.
+    // An edit after the last byte keeps every byte before it; a character goes in whole or not
+    // at all.
     CEditView* view = Workbench::view(doc);
     view->GetEditCtrl().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    if (bytes.size() < CEditView::kMaxText) {
-        Workbench::type(doc, "!");
-        QVERIFY(doc->IsModified());
-        QVERIFY(wb.frame()->SendCommand(ID_FILE_SAVE));
-        QCOMPARE(Workbench::fileBytes(file), bytes + "!");
-    }
+    typeText(&view->GetEditCtrl(), QStringLiteral("!\u00E9"));
+    QCOMPARE(doc->IsModified(), !typed.isEmpty());
+    QVERIFY(wb.frame()->SendCommand(ID_FILE_SAVE));
+    QCOMPARE(Workbench::fileBytes(file), bytes + typed);
     QCOMPARE(Workbench::folderEntries(m_files->path()), QStringList{name});
 }
 

@@ -1,7 +1,9 @@
-// The source view's text: 8-bit bytes as they are, CR LF from Enter, the size limit on every
-// kind of insertion, the modified flag, and the plain editing commands with their conditions.
+// The source view's text: bytes as they are, shown and typed as UTF-8, CR LF from Enter, the size
+// limit on every kind of insertion, the modified flag, and the plain editing commands with their
+// conditions.
 
 #include "common/ScriptedUi.h"
+#include "common/TypeText.h"
 #include "editor/OrvalisDoc.h"
 #include "editor/OrvalisView.h"
 #include "platform/CmdTarget.h"
@@ -77,6 +79,9 @@ private slots:
     void editorHoldsBytesWithCrLfAndNoWrap();
     void bytesGoInAndOutUnconverted();
     void enterInsertsCrLf();
+    void typedTextIsStoredAsUtf8_data();
+    void typedTextIsStoredAsUtf8();
+    void clipboardCarriesUtf8BothWays();
     void limitHoldsForEveryInsertion_data();
     void limitHoldsForEveryInsertion();
     void textSetByTheProgramIsCutAtTheLimit();
@@ -88,8 +93,8 @@ private slots:
 void TestEditView::editorHoldsBytesWithCrLfAndNoWrap()
 {
     Editor e;
-    QCOMPARE(e.send(Sci::SCI_GETCODEPAGE), 0L);
-    QVERIFY(!e.edit().isUtf8());
+    QCOMPARE(e.send(Sci::SCI_GETCODEPAGE), long(Sci::SC_CP_UTF8));
+    QVERIFY(e.edit().isUtf8());
     QCOMPARE(e.send(Sci::SCI_GETEOLMODE), long(Sci::SC_EOL_CRLF));
     QCOMPARE(e.send(Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_NONE));
     const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -127,6 +132,47 @@ void TestEditView::enterInsertsCrLf()
     QVERIFY(e.doc->IsModified());
 }
 
+void TestEditView::typedTextIsStoredAsUtf8_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("e acute") << QStringLiteral("\u00E9") << QByteArray("\xC3\xA9");
+    QTest::newRow("euro sign") << QStringLiteral("\u20AC") << QByteArray("\xE2\x82\xAC");
+    QTest::newRow("arrow") << QStringLiteral("\u2192") << QByteArray("\xE2\x86\x92");
+    QTest::newRow("beyond the basic plane")
+        << QString::fromUtf8("\xF0\x9F\x98\x80") << QByteArray("\xF0\x9F\x98\x80");
+    QTest::newRow("Cyrillic") << QStringLiteral("\u0416") << QByteArray("\xD0\x96");
+}
+
+void TestEditView::typedTextIsStoredAsUtf8()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    Editor e;
+    // Between bytes that are not UTF-8, which stay as they are.
+    e.start("a\xE9");
+    typeText(&e.edit(), typed);
+    QTest::keyClicks(&e.edit(), "z");
+    QCOMPARE(e.bytes(), "a\xE9" + stored + "z");
+    QVERIFY(e.doc->IsModified());
+}
+
+void TestEditView::clipboardCarriesUtf8BothWays()
+{
+    Editor e;
+    e.start("// Gr\xC3\xBC\xC3\x9F"
+            "e \xE2\x82\xAC\r\nnext");
+    e.send(Sci::SCI_GOTOPOS, 0);
+    e.send(Sci::SCI_LINEENDEXTEND);
+    QVERIFY(e.run(ID_EDIT_COPY));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("// Gr\u00FC\u00DFe \u20AC"));
+
+    QApplication::clipboard()->setText(QStringLiteral("caf\u00E9 \u2192 "));
+    e.send(Sci::SCI_GOTOPOS, 0);
+    QVERIFY(e.run(ID_EDIT_PASTE));
+    QVERIFY(e.bytes().startsWith("caf\xC3\xA9 \xE2\x86\x92 // Gr\xC3\xBC"));
+}
+
 void TestEditView::limitHoldsForEveryInsertion_data()
 {
     QTest::addColumn<QString>("how");
@@ -143,6 +189,12 @@ void TestEditView::limitHoldsForEveryInsertion_data()
         << "paste" << QByteArray("a\nb\rc") << 10 << QByteArray("a\r\nb\r\nc");
     QTest::newRow("paste cut before a line break")
         << "paste" << QByteArray("a\nb") << 2 << QByteArray("a");
+    QTest::newRow("paste cut before a character")
+        << "paste" << QByteArray("a\xE2\x82\xAC") << 3 << QByteArray("a");
+    QTest::newRow("typing a character with room for one byte")
+        << "type" << QByteArray("\xC3\xA9") << 1 << QByteArray();
+    QTest::newRow("typing a character that fits")
+        << "type" << QByteArray("\xC3\xA9") << 2 << QByteArray("\xC3\xA9");
     QTest::newRow("paste over a selection")
         << "paste over" << QByteArray("wxyz") << 0 << QByteArray("wx");
     QTest::newRow("inserted by the program, fits")
@@ -163,11 +215,11 @@ void TestEditView::limitHoldsForEveryInsertion()
     QByteArray start = filler(kLimit - room);
     e.start(start);
     if (how == "type") {
-        QTest::keyClicks(&e.edit(), QString::fromLatin1(offered));
+        typeText(&e.edit(), QString::fromUtf8(offered));
     } else if (how == "enter") {
         QTest::keyClick(&e.edit(), Qt::Key_Return);
     } else if (how.startsWith("paste")) {
-        QApplication::clipboard()->setText(QString::fromLatin1(offered));
+        QApplication::clipboard()->setText(QString::fromUtf8(offered));
         if (how == "paste over") {
             // The two selected bytes make room for two.
             e.send(Sci::SCI_SETSEL, static_cast<unsigned long>(start.size() - 2),

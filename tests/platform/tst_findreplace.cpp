@@ -25,6 +25,8 @@ private slots:
 
     void findTextSearchesOneWayWithoutWrapping_data();
     void findTextSearchesOneWayWithoutWrapping();
+    void findMatchesLettersOfAnyScript_data();
+    void findMatchesLettersOfAnyScript();
     void findNextBeepsAtTheEndAndKeepsTheSelection();
     void upFromTheDialogSearchesBackwards();
 
@@ -67,8 +69,8 @@ private:
 void TestFindReplace::init()
 {
     m_edit = std::make_unique<QsciScintilla>();
-    // Set up as the editor view is: raw 8-bit text, CR LF line ends.
-    m_edit->setUtf8(false);
+    // Set up as the editor view is: UTF-8 over raw bytes, CR LF line ends.
+    m_edit->setUtf8(true);
     m_edit->setEolMode(QsciScintilla::EolWindows);
     m_ui = std::make_unique<ScriptedUi>();
     m_scope = std::make_unique<ScopedScriptedUi>(*m_ui);
@@ -85,7 +87,7 @@ void TestFindReplace::cleanup()
 
 void TestFindReplace::setText(const char* text)
 {
-    m_edit->setText(QString::fromLatin1(text));
+    m_edit->SendScintilla(QsciScintilla::SCI_SETTEXT, text);
     m_edit->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
 }
 
@@ -113,7 +115,10 @@ Selection TestFindReplace::selection() const
 
 QByteArray TestFindReplace::bytes() const
 {
-    return m_edit->text().toLatin1();
+    const long length = m_edit->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    return QByteArray(static_cast<const char*>(
+                          m_edit->SendScintillaPtrResult(QsciScintilla::SCI_GETCHARACTERPOINTER)),
+                      length);
 }
 
 CFindReplaceDialog* TestFindReplace::open(bool bFindOnly)
@@ -166,6 +171,49 @@ void TestFindReplace::findTextSearchesOneWayWithoutWrapping()
     const Selection expected =
         found ? Selection(foundStart, foundStart + find.size()) : Selection(selStart, selEnd);
     QCOMPARE(selection(), expected);
+}
+
+void TestFindReplace::findMatchesLettersOfAnyScript_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("down");       // from the start, or up from the last character selected
+    QTest::addColumn<long>("foundStart"); // in bytes; -1: nothing found
+    QTest::addColumn<long>("foundEnd");
+    const QString cyrillic = QStringLiteral("\u0433\u0440\u044E\u0441\u0441\u0435");
+    // Text: "x \xFF Grüße ГРЮССЕ σοφία É"
+    //        0 2    4      12     25    36
+    QTest::newRow("Latin with umlaut")
+        << QStringLiteral("GR\u00DC\u00DFE") << false << true << 4L << 11L;
+    QTest::newRow("Latin matching case")
+        << QStringLiteral("GR\u00DC") << true << true << -1L << -1L;
+    QTest::newRow("Cyrillic ignoring case") << cyrillic << false << true << 12L << 24L;
+    QTest::newRow("Cyrillic matching case") << cyrillic << true << true << -1L << -1L;
+    QTest::newRow("Greek ignoring case")
+        << QStringLiteral("\u03A3\u039F\u03A6\u038A\u0391") << false << true << 25L << 35L;
+    QTest::newRow("accented capital") << QStringLiteral("\u00E9") << false << true << 36L << 38L;
+    QTest::newRow("Cyrillic going up") << cyrillic << false << false << 12L << 24L;
+    QTest::newRow("going up, a match must end before the selection")
+        << QStringLiteral("\u03C3\u03BF\u03C6\u03AF\u03B1 \u00E9") << false << false << -1L << -1L;
+    QTest::newRow("byte that is not UTF-8 is not a letter")
+        << QStringLiteral("\u00FF") << false << true << -1L << -1L;
+}
+
+void TestFindReplace::findMatchesLettersOfAnyScript()
+{
+    QFETCH(QString, find);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, down);
+    QFETCH(long, foundStart);
+    QFETCH(long, foundEnd);
+    setText("x \xFF Gr\xC3\xBC\xC3\x9F"
+            "e \xD0\x93\xD0\xA0\xD0\xAE\xD0\xA1\xD0\xA1\xD0\x95 "
+            "\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1 \xC3\x89");
+    const Selection from = down ? Selection(0, 0) : Selection(36, 38);
+    select(from.first, from.second);
+    const bool found = AfxFindText(m_edit.get(), find, down, matchCase);
+    QCOMPARE(found, foundStart >= 0);
+    QCOMPARE(selection(), found ? Selection(foundStart, foundEnd) : from);
 }
 
 void TestFindReplace::findNextBeepsAtTheEndAndKeepsTheSelection()
@@ -404,6 +452,9 @@ void TestFindReplace::replaceAllCountsAndUndoesAsOneStep_data()
                                 << "" << true << 3 << QByteArray("abc");
     QTest::newRow("line breaks away") << QByteArray("1\r\n2\r\n3") << "\r\n"
                                       << " " << true << 2 << QByteArray("1 2 3");
+    QTest::newRow("UTF-8 in and out")
+        << QByteArray("caf\xC3\xA9 CAF\xC3\x89 \xE9") << QStringLiteral("caf\u00E9")
+        << QStringLiteral("\u2192") << false << 2 << QByteArray("\xE2\x86\x92 \xE2\x86\x92 \xE9");
 }
 
 void TestFindReplace::replaceAllCountsAndUndoesAsOneStep()

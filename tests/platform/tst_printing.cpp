@@ -50,6 +50,9 @@ private slots:
     void cleanup();
 
     void printsThreePagesToPdf();
+    void printedTextIsTheWholeTextAsShown_data();
+    void printedTextIsTheWholeTextAsShown();
+    void textAfterANulIsPrinted();
     void printWithTheDialogAsksFirst();
     void cancelledPrintDialogPrintsNothing();
     void pageRangeFromTheDialog();
@@ -90,7 +93,7 @@ void TestPrinting::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_edit = std::make_unique<QsciScintilla>();
-    m_edit->setUtf8(false);
+    m_edit->setUtf8(true);
     m_edit->setEolMode(QsciScintilla::EolWindows);
     m_ui = std::make_unique<RangeUi>();
     m_scope = std::make_unique<ScopedScriptedUi>(*m_ui);
@@ -165,6 +168,45 @@ void TestPrinting::printsThreePagesToPdf()
     QCOMPARE(job.PagesPrinted(), 3);
     QCOMPARE(pdfPageCount(printer->outputFileName()), 3);
     QVERIFY(!job.GetPrintingDialog());
+}
+
+void TestPrinting::printedTextIsTheWholeTextAsShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                         "e \xE2\x82\xAC")
+                           << QStringLiteral("Gr\u00FC\u00DFe \u20AC");
+    QTest::newRow("NUL and what follows")
+        << QByteArray("a\0b\r\nc", 6) << QStringLiteral("a\u2400b\r\nc");
+    QTest::newRow("other control characters")
+        << QByteArray("\x01\t\x1b\x1f") << QStringLiteral("\u2401\t\u241B\u241F");
+    QTest::newRow("byte that is not UTF-8")
+        << QByteArray("caf\xE9!") << QStringLiteral("caf\uFFFD!");
+    QTest::newRow("line ends stay") << QByteArray("a\rb\nc\r\n") << QStringLiteral("a\rb\nc\r\n");
+}
+
+void TestPrinting::printedTextIsTheWholeTextAsShown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, printed);
+    m_edit->SendScintilla(QsciScintilla::SCI_ADDTEXT, static_cast<unsigned long>(bytes.size()),
+                          bytes.constData());
+    QCOMPARE(CPrintJob::TextOf(m_edit.get()), printed);
+}
+
+void TestPrinting::textAfterANulIsPrinted()
+{
+    auto printer = pdfPrinter(QStringLiteral("nul.pdf"));
+    const QByteArray text =
+        QByteArray("a\0b\r\n", 5) + pagesOfText(printer.get(), m_font, 2).toUtf8();
+    m_edit->SendScintilla(QsciScintilla::SCI_ADDTEXT, static_cast<unsigned long>(text.size()),
+                          text.constData());
+    CPrintJob job(m_edit.get(), printer.get());
+    job.SetViewFont(m_font);
+    QVERIFY(job.Print(true));
+    QCOMPARE(job.PagesPrinted(), 2);
+    QCOMPARE(pdfPageCount(printer->outputFileName()), 2);
 }
 
 void TestPrinting::printWithTheDialogAsksFirst()
