@@ -10,6 +10,7 @@
 #include "settings/SettingsFile.h"
 #include "tools/AppletViewerDlg.h"
 #include "tools/BuildDlg.h"
+#include "tools/BuildOutputPane.h"
 #include "tools/ExecuteJavaDlg.h"
 
 #include <memory>
@@ -33,6 +34,14 @@ CMainFrame::CMainFrame()
     OnCommand(ID_JAVA_GO, [this] { OnJavaGo(); });
     OnCommand(ID_GO, [this] { OnGo(); });
     OnCommand(ID_JAVA_TESTAPPLET, [this] { OnJavaTestApplet(); });
+    AddBarCommand(ID_VIEW_BUILD_OUTPUT);
+    OnCommand(ID_NEXT_MESSAGE, [this] { m_pBuildOutput->NextMessage(); });
+    OnCommand(ID_PREV_MESSAGE, [this] { m_pBuildOutput->PrevMessage(); });
+    for (UINT id : {ID_NEXT_MESSAGE, ID_PREV_MESSAGE}) {
+        OnUpdateCommandUI(id, [this](CCmdUI* pCmdUI) {
+            pCmdUI->Enable(m_pBuildOutput && m_pBuildOutput->GetMessageCount() > 0);
+        });
+    }
 }
 
 CMainFrame::~CMainFrame()
@@ -61,6 +70,10 @@ int CMainFrame::OnCreate()
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
+    m_pBuildOutput = new CBuildOutputPane(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pBuildOutput);
+    m_pBuildOutput->hide();
+    RegisterControlBar(IDW_BUILD_OUTPUT, m_pBuildOutput);
 
     LoadSettings();
 
@@ -100,6 +113,7 @@ void CMainFrame::OnBuild()
 {
     RefreshToolDialogHomes();
     m_pBuildDlg->DoModal();
+    ShowToolOutput(m_pBuildDlg->m_output, true);
 }
 
 void CMainFrame::OnJavaBuild()
@@ -111,6 +125,7 @@ void CMainFrame::OnGo()
 {
     RefreshToolDialogHomes();
     m_pExecuteDlg->DoModal();
+    ShowToolOutput(m_pExecuteDlg->m_output, false);
 }
 
 void CMainFrame::OnJavaGo()
@@ -122,6 +137,17 @@ void CMainFrame::OnJavaTestApplet()
 {
     RefreshToolDialogHomes();
     m_pAppletDlg->DoModal();
+    ShowToolOutput(m_pAppletDlg->m_output, false);
+}
+
+void CMainFrame::ShowToolOutput(CToolOutput& output, bool bBuild)
+{
+    if (!output.m_bRan)
+        return;
+    const auto mode = bBuild ? CBuildOutputPane::Mode::Build : CBuildOutputPane::Mode::Run;
+    if (m_pBuildOutput->ShowOutput(output, mode))
+        m_pBuildOutput->show();
+    output = CToolOutput();
 }
 
 void CMainFrame::OnJavaPreferences()

@@ -10,7 +10,9 @@
 
 class CAppletViewerDlg;
 class CBuildDlg;
+class CBuildOutputPane;
 class CExecuteJavaDlg;
+struct CToolOutput;
 
 class CMainFrame : public CMDIFrameWnd {
     Q_OBJECT
@@ -34,6 +36,7 @@ public:
     CBuildDlg* BuildDialog() const { return m_pBuildDlg; }
     CExecuteJavaDlg* ExecuteDialog() const { return m_pExecuteDlg; }
     CAppletViewerDlg* AppletDialog() const { return m_pAppletDlg; }
+    CBuildOutputPane* BuildOutputPane() const { return m_pBuildOutput; }
 
     QString m_strSwingHome;
     QString m_strJavaHome;
@@ -44,9 +47,13 @@ protected:
     void OnWindowNew() override;
 
 private:
+    // Shows in the pane what the tool run from a dialog that has just closed printed.
+    void ShowToolOutput(CToolOutput& output, bool bBuild);
+
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
     CExecuteJavaDlg* m_pExecuteDlg = nullptr;
     CBuildDlg* m_pBuildDlg = nullptr;
     CAppletViewerDlg* m_pAppletDlg = nullptr;
+    CBuildOutputPane* m_pBuildOutput = nullptr; // a child of the window
 };

@@ -25,15 +25,8 @@ CMDIFrameWnd::CMDIFrameWnd() : m_pMenus(std::make_unique<CFrameMenus>(*this))
     m_idleTimer.setInterval(0);
     connect(&m_idleTimer, &QTimer::timeout, this, [this] { OnIdle(); });
 
-    OnCommand(ID_VIEW_TOOLBAR, [this] { onBarCheck(AFX_IDW_TOOLBAR); });
-    OnCommand(ID_VIEW_STATUS_BAR, [this] { onBarCheck(AFX_IDW_STATUS_BAR); });
-    for (UINT id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
-        OnUpdateCommandUI(id, [this, id](CCmdUI* pCmdUI) {
-            QWidget* bar = GetControlBar(id);
-            pCmdUI->Enable(bar != nullptr);
-            pCmdUI->SetCheck(bar && bar->isVisible());
-        });
-    }
+    AddBarCommand(ID_VIEW_TOOLBAR);
+    AddBarCommand(ID_VIEW_STATUS_BAR);
     const auto whileChildActive = [this](CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive()); };
     OnCommand(ID_WINDOW_NEW, [this] { OnWindowNew(); });
     OnCommand(ID_WINDOW_CASCADE, [this] { m_pMDIClient->cascadeSubWindows(); });
@@ -195,10 +188,17 @@ void CMDIFrameWnd::DockControlBar(CToolBar* pBar)
     addToolBar(area, pBar);
 }
 
-void CMDIFrameWnd::onBarCheck(UINT nID)
+void CMDIFrameWnd::AddBarCommand(UINT nID)
 {
-    if (QWidget* bar = GetControlBar(nID))
-        ShowControlBar(bar, !bar->isVisible());
+    OnCommand(nID, [this, nID] {
+        if (QWidget* bar = GetControlBar(nID))
+            ShowControlBar(bar, !bar->isVisible());
+    });
+    OnUpdateCommandUI(nID, [this, nID](CCmdUI* pCmdUI) {
+        QWidget* bar = GetControlBar(nID);
+        pCmdUI->Enable(bar != nullptr);
+        pCmdUI->SetCheck(bar && bar->isVisible());
+    });
 }
 
 UINT CMDIFrameWnd::GetActiveMenuResource() const

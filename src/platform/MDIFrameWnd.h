@@ -69,6 +69,9 @@ protected:
     // The close request handler; the framework's close asks about documents and may refuse.
     virtual void OnClose();
     virtual void OnWindowNew() {}
+    // A View command that shows and hides the control bar registered under its own number,
+    // with a check mark while the bar shows.
+    void AddBarCommand(UINT nID);
 
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -80,7 +83,6 @@ private:
     void scheduleIdle();
     bool translateThrough(UINT nIDAccel, const QKeyCombination& key);
     bool translateMDIKeys(const QKeyCombination& key);
-    void onBarCheck(UINT nID);
     void updateLockIndicators();
 
     QMdiArea* m_pMDIClient = nullptr;

@@ -8,6 +8,7 @@ constexpr uint16_t VK_BACK = 0x08;
 constexpr uint16_t VK_INSERT = 0x2D;
 constexpr uint16_t VK_DELETE = 0x2E;
 constexpr uint16_t VK_F2 = 0x71;
+constexpr uint16_t VK_F4 = 0x73;
 constexpr uint16_t VK_F5 = 0x74;
 constexpr uint16_t VK_F6 = 0x75;
 constexpr uint16_t VK_F7 = 0x76;
@@ -24,6 +25,7 @@ constexpr AccelRes kFrameKeys[] = {
     {kCtrl, 'P', ID_FILE_PRINT},      {kCtrl, 'S', ID_FILE_SAVE},
     {kCtrl, 'V', ID_EDIT_PASTE},      {kAlt, VK_BACK, ID_EDIT_UNDO},
     {kShift, VK_DELETE, ID_EDIT_CUT}, {kPlain, VK_F2, ID_JAVA_TESTAPPLET},
+    {kPlain, VK_F4, ID_NEXT_MESSAGE}, {kShift, VK_F4, ID_PREV_MESSAGE},
     {kPlain, VK_F5, ID_GO},           {kPlain, VK_F6, ID_NEXT_PANE},
     {kShift, VK_F6, ID_PREV_PANE},    {kPlain, VK_F7, ID_BUILD},
     {kCtrl, VK_INSERT, ID_EDIT_COPY}, {kShift, VK_INSERT, ID_EDIT_PASTE},

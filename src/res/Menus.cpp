@@ -52,11 +52,13 @@ constexpr MenuItemRes kEdit[] = {
 constexpr MenuItemRes kViewFrame[] = {
     {K::Command, "&Toolbar", ID_VIEW_TOOLBAR},
     {K::Command, "&Status Bar", ID_VIEW_STATUS_BAR},
+    {K::Command, "&Build Output", ID_VIEW_BUILD_OUTPUT},
 };
 
 constexpr MenuItemRes kViewDocument[] = {
     {K::Command, "&Toolbar", ID_VIEW_TOOLBAR},
     {K::Command, "&Status Bar", ID_VIEW_STATUS_BAR},
+    {K::Command, "&Build Output", ID_VIEW_BUILD_OUTPUT},
     kSeparator,
     {K::Command, "&Change Font", ID_VIEW_CHANGEFONT},
 };

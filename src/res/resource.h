@@ -58,6 +58,8 @@ constexpr UINT ID_GO = 32777;
 constexpr UINT ID_VIEW_CHANGEFONT = 32778;
 constexpr UINT ID_FONT = 32779;
 constexpr UINT ID_JAVA_TESTAPPLET = 32785;
+constexpr UINT ID_NEXT_MESSAGE = 32795;
+constexpr UINT ID_PREV_MESSAGE = 32796;
 constexpr UINT ID_INDICATOR_NOTICE = 61447;
 
 // The framework's standard commands
@@ -90,6 +92,8 @@ constexpr UINT ID_NEXT_PANE = 57680;
 constexpr UINT ID_PREV_PANE = 57681;
 constexpr UINT ID_VIEW_TOOLBAR = 59392;
 constexpr UINT ID_VIEW_STATUS_BAR = 59393;
+// The first number the framework leaves to a program's own control bars.
+constexpr UINT ID_VIEW_BUILD_OUTPUT = 59424;
 constexpr UINT ID_INDICATOR_CAPS = 59137;
 constexpr UINT ID_INDICATOR_NUM = 59138;
 constexpr UINT ID_INDICATOR_SCRL = 59139;
@@ -97,6 +101,7 @@ constexpr UINT ID_INDICATOR_SCRL = 59139;
 // Control bar window ids (the same numbers as the View commands that toggle them)
 constexpr UINT AFX_IDW_TOOLBAR = 59392;
 constexpr UINT AFX_IDW_STATUS_BAR = 59393;
+constexpr UINT IDW_BUILD_OUTPUT = 59424;
 
 // Strings without a command of their own
 constexpr UINT IDS_APP_TITLE = 57344;
@@ -158,3 +163,15 @@ constexpr UINT IDS_REPLACE_ONE = 30759;
 constexpr UINT IDS_REPLACE_ALL = 30760;
 constexpr UINT IDS_FIND_CANCEL = 30761;
 // ---- end of strings of the Find and Replace dialogs -------------------------------------
+
+// ---- Strings of the build output pane ---------------------------------------------------
+constexpr UINT IDS_OUTPUT_TITLE = 30770;
+constexpr UINT IDS_BUILD_SUCCEEDED = 30771;
+constexpr UINT IDS_ONE_ERROR = 30772;
+constexpr UINT IDS_ERRORS = 30773;
+constexpr UINT IDS_ONE_WARNING = 30774;
+constexpr UINT IDS_WARNINGS = 30775;
+constexpr UINT IDS_RUN_OUTPUT = 30776;
+constexpr UINT IDS_RUN_NO_OUTPUT = 30777;
+constexpr UINT IDS_OUTPUT_CUT = 30778;
+// ---- end of strings of the build output pane ----------------------------------------------

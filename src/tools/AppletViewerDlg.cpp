@@ -80,6 +80,7 @@ void CAppletViewerDlg::OnOK()
     m_strCommand = m_strCommand + CToolScript::QuotePath(m_strJavaHome + kTool) + u' ' +
                    CToolScript::QuotePath(m_strHtmlFile);
     m_strCommand = kHeader + m_strCommand;
-    if (CBatchLauncher::Launch(m_strCommand, QString(kScriptName), m_bRunTool, m_strHtmlFile))
+    if (CBatchLauncher::Launch(m_strCommand, QString(kScriptName), m_bRunTool, m_strHtmlFile,
+                               &m_output))
         CDialog::OnOK();
 }

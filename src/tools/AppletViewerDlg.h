@@ -2,6 +2,7 @@
 // "Appletviewer": opens one HTML page with the JDK's appletviewer, the class path set first.
 
 #include "platform/Dialog.h"
+#include "tools/ToolOutput.h"
 
 class CAppletViewerDlg : public CDialog {
 public:
@@ -16,6 +17,9 @@ public:
     QString m_strCommand;
     QString m_strSwingHome;
     QString m_strClassPath;
+
+    // What the last run printed; the main frame takes it when the dialog has closed.
+    CToolOutput m_output;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -4,11 +4,14 @@
 #include "platform/UserInterface.h"
 #include "tools/ErrorDlg.h"
 #include "tools/HintDlg.h"
+#include "tools/ToolLog.h"
+#include "tools/ToolOutput.h"
 
+#include <QDir>
 #include <memory>
 
 bool CBatchLauncher::Launch(QString& strCommand, const QString& strScriptName, int bRunTool,
-                            const QString& strFileField)
+                            const QString& strFileField, CToolOutput* pOutput)
 {
     WriteScript(strScriptName, strCommand);
     if (bRunTool != 1 || strFileField.isEmpty()) {
@@ -21,10 +24,23 @@ bool CBatchLauncher::Launch(QString& strCommand, const QString& strScriptName, i
     hint.reset();
     // Both calls block until the interpreter has finished; what it returns tells nothing the
     // user has not already seen in its window.
-    AfxUserInterface().RunCommandLine(strScriptName);
+    RunScript(strScriptName, pOutput);
     strCommand = QStringLiteral("del ") + strScriptName;
     AfxUserInterface().RunCommandLine(strCommand);
     return true;
+}
+
+void CBatchLauncher::RunScript(const QString& strScriptName, CToolOutput* pOutput)
+{
+    if (!pOutput) {
+        AfxUserInterface().RunCommandLine(strScriptName);
+        return;
+    }
+    const CToolLog log;
+    pOutput->m_strFolder = QDir::currentPath();
+    AfxUserInterface().RunCommandLine(strScriptName, log.Path());
+    pOutput->m_bytes = log.Read(CToolLog::kMaxBytes, &pOutput->m_bCut);
+    pOutput->m_bRan = true;
 }
 
 void CBatchLauncher::WriteScript(const QString& strScriptName, const QString& strText)

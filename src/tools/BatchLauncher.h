@@ -4,15 +4,19 @@
 
 #include <QString>
 
+struct CToolOutput;
+
 class CBatchLauncher {
 public:
     // Writes strCommand to strScriptName. When bRunTool is 1 and strFileField is not empty,
     // shows the hint, runs the script, puts the delete command into strCommand and runs that,
     // and returns true: the dialog then finishes with the framework's OK. Otherwise shows the
-    // error dialog, leaves the script on disk and returns false.
+    // error dialog, leaves the script on disk and returns false. When pOutput is given, what
+    // the script's programs printed is logged and read back into it.
     static bool Launch(QString& strCommand, const QString& strScriptName, int bRunTool,
-                       const QString& strFileField);
+                       const QString& strFileField, CToolOutput* pOutput = nullptr);
 
 private:
+    static void RunScript(const QString& strScriptName, CToolOutput* pOutput);
     static void WriteScript(const QString& strScriptName, const QString& strText);
 };

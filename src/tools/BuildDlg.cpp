@@ -78,6 +78,7 @@ void CBuildDlg::OnOK()
     m_strCommand = CToolScript::QuotePath(m_strJavaHome + kTool) + u' ' + m_strArguments + u' ' +
                    CToolScript::QuotePath(m_strSourceFile);
     m_strCommand = kHeader + m_strCommand;
-    if (CBatchLauncher::Launch(m_strCommand, QString(kScriptName), m_bRunTool, m_strSourceFile))
+    if (CBatchLauncher::Launch(m_strCommand, QString(kScriptName), m_bRunTool, m_strSourceFile,
+                               &m_output))
         CDialog::OnOK();
 }

@@ -2,6 +2,7 @@
 // "Build Your Java": compiles one source file with the JDK's javac.
 
 #include "platform/Dialog.h"
+#include "tools/ToolOutput.h"
 
 class CBuildDlg : public CDialog {
 public:
@@ -16,6 +17,9 @@ public:
     QString m_strJavaHome;
     QString m_strSwingHome;
     QString m_strCommand;
+
+    // What the last run printed; the main frame takes it when the dialog has closed.
+    CToolOutput m_output;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

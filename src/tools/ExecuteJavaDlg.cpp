@@ -78,6 +78,7 @@ void CExecuteJavaDlg::OnOK()
     m_strCommand = CToolScript::QuotePath(m_strJavaHome + kTool) + u' ' + m_strArguments + u' ' +
                    CToolScript::QuotePath(m_strClassName);
     m_strCommand = kHeader + m_strCommand;
-    if (CBatchLauncher::Launch(m_strCommand, QString(kScriptName), m_bRunTool, m_strClassName))
+    if (CBatchLauncher::Launch(m_strCommand, QString(kScriptName), m_bRunTool, m_strClassName,
+                               &m_output))
         CDialog::OnOK();
 }

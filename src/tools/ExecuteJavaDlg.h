@@ -2,6 +2,7 @@
 // "Execute Java": runs one class, chosen as its .class file, with the JDK's java.
 
 #include "platform/Dialog.h"
+#include "tools/ToolOutput.h"
 
 class CExecuteJavaDlg : public CDialog {
 public:
@@ -16,6 +17,9 @@ public:
     QString m_strJavaHome;
     QString m_strCommand;
     QString m_strSwingHome;
+
+    // What the last run printed; the main frame takes it when the dialog has closed.
+    CToolOutput m_output;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -1,0 +1,225 @@
+#include "tools/BuildOutputPane.h"
+
+#include "platform/DocManager.h"
+#include "platform/Document.h"
+#include "platform/EditView.h"
+#include "platform/MDIChildWnd.h"
+#include "platform/MDIFrameWnd.h"
+#include "platform/ResourceLoader.h"
+#include "platform/WinApp.h"
+#include "res/resource.h"
+#include "tools/ToolOutput.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+
+// A program may print without end; the pane keeps no more lines than a person would read.
+constexpr int kMaxLines = 50000;
+
+QString buildSummary(const CCompilerMessages::Counts& counts)
+{
+    if (counts.errors == 0 && counts.warnings == 0)
+        return counts.unexplained ? QString() : AfxLoadString(IDS_BUILD_SUCCEEDED);
+    QStringList parts;
+    if (counts.errors > 0)
+        parts << (counts.errors == 1 ? AfxLoadString(IDS_ONE_ERROR)
+                                     : AfxLoadString(IDS_ERRORS).arg(counts.errors));
+    if (counts.warnings > 0)
+        parts << (counts.warnings == 1 ? AfxLoadString(IDS_ONE_WARNING)
+                                       : AfxLoadString(IDS_WARNINGS).arg(counts.warnings));
+    return parts.join(QStringLiteral(", ")) + u'.';
+}
+
+QStringList openDocumentPaths()
+{
+    QStringList paths;
+    if (CWinApp* app = AfxGetApp(); app && app->GetDocManager()) {
+        for (const CDocument* doc : app->GetDocManager()->GetDocuments())
+            paths << doc->GetPathName();
+    }
+    return paths;
+}
+
+} // namespace
+
+CBuildOutputPane::CBuildOutputPane(QWidget* pParent)
+    : QDockWidget(AfxLoadString(IDS_OUTPUT_TITLE), pParent), m_pSummary(new QLabel),
+      m_pText(new QPlainTextEdit)
+{
+    setObjectName(QStringLiteral("BuildOutput"));
+    setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+    m_pText->setReadOnly(true);
+    m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_pText->viewport()->installEventFilter(this);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_pSummary);
+    layout->addWidget(m_pText);
+    setWidget(body);
+}
+
+bool CBuildOutputPane::ShowOutput(const CToolOutput& output, Mode mode)
+{
+    QStringList lines = CCompilerMessages::SplitLines(output.m_bytes);
+    const bool cut = output.m_bCut || lines.size() > kMaxLines;
+    if (lines.size() > kMaxLines)
+        lines.resize(kMaxLines);
+    const QList<CCompilerMessages::Message> messages = CCompilerMessages::Parse(lines);
+    if (mode == Mode::Build)
+        m_pSummary->setText(buildSummary(CCompilerMessages::Count(lines, messages)));
+    else
+        m_pSummary->setText(AfxLoadString(lines.isEmpty() ? IDS_RUN_NO_OUTPUT : IDS_RUN_OUTPUT));
+    m_pSummary->setVisible(!m_pSummary->text().isEmpty());
+    if (cut)
+        lines << AfxLoadString(IDS_OUTPUT_CUT);
+    m_pText->setPlainText(lines.join(u'\n'));
+    setMessages(messages, output.m_strFolder);
+    return !lines.isEmpty();
+}
+
+QString CBuildOutputPane::GetSummary() const
+{
+    return m_pSummary->text();
+}
+
+QString CBuildOutputPane::GetText() const
+{
+    return m_pText->toPlainText();
+}
+
+void CBuildOutputPane::setMessages(const QList<CCompilerMessages::Message>& messages,
+                                   const QString& folder)
+{
+    m_messages.clear();
+    m_paths.clear();
+    m_nCurrent = -1;
+    const QStringList openPaths = openDocumentPaths();
+    for (const CCompilerMessages::Message& message : messages) {
+        const QString path = CCompilerMessages::ResolveFile(message, folder, openPaths);
+        if (path.isEmpty())
+            continue;
+        m_messages << message;
+        m_paths << path;
+    }
+    markMessages();
+    markCurrent();
+}
+
+void CBuildOutputPane::markMessages()
+{
+    // The first line of each message looks like a link: that is where a double-click goes.
+    QTextCharFormat link;
+    link.setFontUnderline(true);
+    for (const CCompilerMessages::Message& message : m_messages) {
+        QTextCursor cursor(m_pText->document()->findBlockByNumber(message.firstLine));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(link);
+    }
+}
+
+void CBuildOutputPane::markCurrent()
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    if (m_nCurrent >= 0) {
+        const CCompilerMessages::Message& message = m_messages[m_nCurrent];
+        QTextCursor cursor(m_pText->document()->findBlockByNumber(message.firstLine));
+        QTextEdit::ExtraSelection current;
+        current.cursor = cursor;
+        current.format.setBackground(palette().highlight());
+        current.format.setForeground(palette().highlightedText());
+        current.format.setProperty(QTextFormat::FullWidthSelection, true);
+        selections << current;
+        m_pText->setTextCursor(cursor);
+        m_pText->ensureCursorVisible();
+    }
+    m_pText->setExtraSelections(selections);
+}
+
+void CBuildOutputPane::NextMessage()
+{
+    if (!m_messages.isEmpty())
+        GoToMessage((m_nCurrent + 1) % int(m_messages.size()));
+}
+
+void CBuildOutputPane::PrevMessage()
+{
+    if (!m_messages.isEmpty())
+        GoToMessage(m_nCurrent <= 0 ? int(m_messages.size()) - 1 : m_nCurrent - 1);
+}
+
+void CBuildOutputPane::GoToMessage(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= m_messages.size())
+        return;
+    m_nCurrent = nIndex;
+    if (isHidden())
+        show();
+    markCurrent();
+    const CCompilerMessages::Message& message = m_messages[nIndex];
+    openAt(m_paths[nIndex], message.line, message.column);
+}
+
+int CBuildOutputPane::messageAtLine(int nLine) const
+{
+    for (int i = 0; i < m_messages.size(); ++i) {
+        if (nLine >= m_messages[i].firstLine && nLine <= m_messages[i].lastLine)
+            return i;
+    }
+    return -1;
+}
+
+bool CBuildOutputPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pText->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int line = m_pText->cursorForPosition(mouse->position().toPoint()).blockNumber();
+        if (const int index = messageAtLine(line); index >= 0) {
+            GoToMessage(index);
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void CBuildOutputPane::openAt(const QString& path, int nLine, int nColumn)
+{
+    CWinApp* app = AfxGetApp();
+    CDocument* doc = app ? app->OpenDocumentFile(path) : nullptr;
+    if (!doc)
+        return;
+    // The window the document came up in; the first view when another window is in front.
+    CView* view = doc->GetFirstView();
+    if (CMDIFrameWnd* main = AfxGetMainWnd()) {
+        if (CMDIChildWnd* active = main->MDIGetActive();
+            active && active->GetActiveView() && active->GetActiveView()->GetDocument() == doc)
+            view = active->GetActiveView();
+    }
+    auto* editView = dynamic_cast<CEditView*>(view);
+    if (!editView)
+        return;
+    QsciScintilla& edit = editView->GetEditCtrl();
+    const long lastLine = edit.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    const long line = qBound(0L, long(nLine) - 1, lastLine);
+    const long start = edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long end = edit.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    // The column counts characters, and a character may take more than one byte.
+    long position = start;
+    if (nColumn > 1) {
+        position =
+            edit.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, start, long(nColumn - 1));
+        if (position <= 0 || position > end)
+            position = end;
+    }
+    edit.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, position);
+    edit.setFocus();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The pane below the document windows that shows what the last Build or run printed. javac's
+// diagnostics and the frames of a stack trace are messages: a double-click, or the next and
+// previous message commands, open the file they name with the caret on their line and column.
+
+#include "tools/CompilerMessages.h"
+
+#include <QDockWidget>
+
+class QLabel;
+class QPlainTextEdit;
+struct CToolOutput;
+
+class CBuildOutputPane : public QDockWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Build, Run };
+
+    explicit CBuildOutputPane(QWidget* pParent);
+
+    // Replaces what the pane shows; true when the output holds something worth opening the
+    // pane for.
+    bool ShowOutput(const CToolOutput& output, Mode mode);
+
+    QString GetSummary() const;
+    QString GetText() const;
+    // The messages that name a file found to open, in the order of the output.
+    int GetMessageCount() const { return int(m_messages.size()); }
+    const CCompilerMessages::Message& GetMessage(int nIndex) const { return m_messages[nIndex]; }
+    QString GetMessagePath(int nIndex) const { return m_paths[nIndex]; }
+    // The message gone to last; -1 before the first.
+    int GetCurrentMessage() const { return m_nCurrent; }
+    // The first line of the output that a message begins on, for a pointing device.
+    int GetMessageLine(int nIndex) const { return m_messages[nIndex].firstLine; }
+    QPlainTextEdit* GetOutputView() const { return m_pText; }
+
+    // They go round: after the last message comes the first again.
+    void NextMessage();
+    void PrevMessage();
+    void GoToMessage(int nIndex);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setMessages(const QList<CCompilerMessages::Message>& messages, const QString& folder);
+    void markMessages();
+    void markCurrent();
+    int messageAtLine(int nLine) const;
+    static void openAt(const QString& path, int nLine, int nColumn);
+
+    QLabel* m_pSummary;
+    QPlainTextEdit* m_pText;
+    QList<CCompilerMessages::Message> m_messages;
+    QStringList m_paths;
+    int m_nCurrent = -1;
+};

@@ -1,0 +1,368 @@
+// The Build output pane in the whole program: a Build whose (scripted) interpreter writes
+// javac's output into the log the workbench named, the messages in the pane, F4 and Shift+F4
+// and a double-click putting the caret on their place, the View item, a run's stack trace,
+// and the log itself: private, read with a bound, gone after the run.
+
+#include "common/ScriptedUi.h"
+#include "editor/Workbench.h"
+#include "tools/BuildDlg.h"
+#include "tools/BuildOutputPane.h"
+#include "tools/DialogDriver.h"
+#include "tools/ExecuteJavaDlg.h"
+#include "tools/ToolLog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kSource = "public class Two {\n"
+                           "    public static void main(String[] a) {\n"
+                           "        int x = \"s\";\n"
+                           "\tfoo();\n"
+                           "    }\n"
+                           "}\n";
+
+// What javac prints for kSource when it is named by a relative path.
+const QByteArray kTwoErrors = "Two.java:3: error: incompatible types: String cannot be "
+                              "converted to int\n"
+                              "        int x = \"s\";\n"
+                              "                ^\n"
+                              "Two.java:4: error: cannot find symbol\n"
+                              "\tfoo();\n"
+                              "\t^\n"
+                              "  symbol:   method foo()\n"
+                              "  location: class Two\n"
+                              "2 errors\n";
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    QVERIFY(target);
+    QTest::keyClick(target, key, modifiers);
+}
+
+struct Caret {
+    QString path;
+    int line = 0; // from 1
+    int column = 0;
+    bool operator==(const Caret&) const = default;
+};
+
+char* toString(const Caret& c)
+{
+    return QTest::toString(QStringLiteral("%1:%2:%3").arg(c.path).arg(c.line).arg(c.column));
+}
+
+// A point inside a line of the pane's text, as the viewport counts.
+QPoint pointOfLine(QPlainTextEdit* text, int line)
+{
+    const QRect caret = text->cursorRect(QTextCursor(text->document()->findBlockByNumber(line)));
+    return QPoint(caret.x() + 20, caret.center().y());
+}
+
+// Where the caret is in the active document window.
+Caret caretOfActiveWindow(const Workbench& bench)
+{
+    CMDIChildWnd* child = bench.activeWindow();
+    auto* view = child ? dynamic_cast<CEditView*>(child->GetActiveView()) : nullptr;
+    if (!view)
+        return {};
+    int line = 0, index = 0;
+    view->GetEditCtrl().getCursorPosition(&line, &index);
+    return {view->GetDocument()->GetPathName(), line + 1, index + 1};
+}
+
+} // namespace
+
+class TestBuildOutput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void twoErrorsGiveTwoMessagesAndF4GoesThroughThem();
+    void doubleClickOnAnyLineOfAMessageOpensItsPlace();
+    void silentBuildSucceedsWithoutOpeningThePane();
+    void summaryCountsErrorsAndWarnings_data();
+    void summaryCountsErrorsAndWarnings();
+    void viewItemShowsAndHidesThePaneWithACheckMark();
+    void nextAndPreviousAreDisabledWithoutMessages();
+    void stackTraceOfARunIsClickable();
+    void logIsPrivateAndGoesAfterTheRun();
+    void endlessOutputIsCutAtTheBound();
+
+private:
+    // Presses Build, lets the dialog's OK run the script; the "interpreter" prints output.
+    void build(const QByteArray& output);
+    void run(const QByteArray& output);
+    void launch(UINT command, const QByteArray& output);
+    CBuildOutputPane* pane() const { return m_bench->frame()->BuildOutputPane(); }
+    QString sourcePath() const { return m_dir.filePath(QStringLiteral("Two.java")); }
+
+    ScriptedUi m_ui;
+    std::unique_ptr<ScopedScriptedUi> m_scope;
+    std::unique_ptr<Workbench> m_bench;
+    QTemporaryDir m_dir;
+    QString m_previous;
+    QStringList m_logStates;
+};
+
+void TestBuildOutput::init()
+{
+    m_ui = ScriptedUi();
+    m_scope = std::make_unique<ScopedScriptedUi>(m_ui);
+    m_logStates.clear();
+    QVERIFY(m_dir.isValid());
+    m_previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QVERIFY(Workbench::writeFile(sourcePath(), kSource));
+    m_bench = std::make_unique<Workbench>();
+    QVERIFY(m_bench->started());
+    QVERIFY(QTest::qWaitForWindowActive(m_bench->frame()));
+    m_bench->frame()->BuildDialog()->m_strSourceFile = sourcePath();
+    m_bench->frame()->ExecuteDialog()->m_strClassName = QStringLiteral("p.T");
+}
+
+void TestBuildOutput::cleanup()
+{
+    m_bench.reset();
+    m_scope.reset();
+    QDir::setCurrent(m_previous);
+}
+
+void TestBuildOutput::launch(UINT command, const QByteArray& output)
+{
+    m_ui.commandLines.clear();
+    m_ui.commandLogs.clear();
+    m_ui.onCommandLine = [this, output](const QString& line) {
+        const QString log = m_ui.commandLogs.last();
+        if (line.startsWith(QStringLiteral("del "))) {
+            m_logStates << QStringLiteral("del with log '%1'").arg(log);
+            return;
+        }
+        struct stat file {};
+        struct stat folder {};
+        const bool ok = ::lstat(QFile::encodeName(log).constData(), &file) == 0 &&
+                        ::lstat(QFile::encodeName(QFileInfo(log).path()).constData(), &folder) == 0;
+        m_logStates << (ok ? QStringLiteral("file %1 size %2 folder %3")
+                                 .arg(file.st_mode & 07777, 0, 8)
+                                 .arg(file.st_size)
+                                 .arg(folder.st_mode & 07777, 0, 8)
+                           : QStringLiteral("no log"));
+        QVERIFY(Workbench::writeFile(log, output));
+    };
+    m_ui.modalAnswers.enqueue([this](QDialog* tool) {
+        m_ui.modalAnswers.enqueue([](QDialog*) { return int(IDOK); }); // the hint
+        DialogDriver::click(tool, IDOK);
+        return tool->result();
+    });
+    QVERIFY(m_bench->frame()->SendCommand(command));
+    QCOMPARE(m_ui.commandLines.size(), 2);
+}
+
+void TestBuildOutput::build(const QByteArray& output)
+{
+    launch(ID_BUILD, output);
+}
+
+void TestBuildOutput::run(const QByteArray& output)
+{
+    launch(ID_GO, output);
+}
+
+void TestBuildOutput::twoErrorsGiveTwoMessagesAndF4GoesThroughThem()
+{
+    QVERIFY(pane()->isHidden());
+    build(kTwoErrors);
+    QVERIFY(pane()->isVisible());
+    QCOMPARE(pane()->GetSummary(), QStringLiteral("2 errors."));
+    QCOMPARE(pane()->GetMessageCount(), 2);
+    QCOMPARE(pane()->GetText().toUtf8(), kTwoErrors.chopped(1));
+
+    press(Qt::Key_F4);
+    QCOMPARE(caretOfActiveWindow(*m_bench), (Caret{sourcePath(), 3, 17}));
+    press(Qt::Key_F4);
+    QCOMPARE(caretOfActiveWindow(*m_bench), (Caret{sourcePath(), 4, 2}));
+    QCOMPARE(pane()->GetCurrentMessage(), 1);
+    // The file opened once; going back finds its window.
+    press(Qt::Key_F4, Qt::ShiftModifier);
+    QCOMPARE(caretOfActiveWindow(*m_bench), (Caret{sourcePath(), 3, 17}));
+    QCOMPARE(m_bench->documents().size(), size_t(1));
+    QCOMPARE(m_bench->windows().size(), 1);
+    // Past the last message comes the first again, and before the first the last.
+    press(Qt::Key_F4, Qt::ShiftModifier);
+    QCOMPARE(caretOfActiveWindow(*m_bench).line, 4);
+    press(Qt::Key_F4);
+    QCOMPARE(caretOfActiveWindow(*m_bench).line, 3);
+}
+
+void TestBuildOutput::doubleClickOnAnyLineOfAMessageOpensItsPlace()
+{
+    build(kTwoErrors);
+    QPlainTextEdit* text = pane()->GetOutputView();
+    // The "location:" note, the last line of the second message.
+    QCOMPARE(text->document()->findBlockByNumber(7).text(),
+             QStringLiteral("  location: class Two"));
+    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, pointOfLine(text, 7));
+    QCOMPARE(caretOfActiveWindow(*m_bench), (Caret{sourcePath(), 4, 2}));
+    QCOMPARE(pane()->GetCurrentMessage(), 1);
+    // "2 errors" is no message: nothing moves.
+    QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, pointOfLine(text, 8));
+    QCOMPARE(pane()->GetCurrentMessage(), 1);
+}
+
+void TestBuildOutput::silentBuildSucceedsWithoutOpeningThePane()
+{
+    build(QByteArray());
+    QVERIFY(pane()->isHidden());
+    QCOMPARE(pane()->GetSummary(), QStringLiteral("Build succeeded."));
+    QCOMPARE(pane()->GetMessageCount(), 0);
+    // An open pane shows the success in place of the last failure.
+    build(kTwoErrors);
+    build(QByteArray());
+    QVERIFY(pane()->isVisible());
+    QCOMPARE(pane()->GetSummary(), QStringLiteral("Build succeeded."));
+    QCOMPARE(pane()->GetText(), QString());
+}
+
+void TestBuildOutput::summaryCountsErrorsAndWarnings_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("one error") << QByteArray("Two.java:3: error: x\n  y\n  ^\n1 error\n")
+                               << "1 error." << 1;
+    QTest::newRow("warnings")
+        << QByteArray("Two.java:3: warning: [a] x\nTwo.java:4: warning: [b] y\n2 warnings\n")
+        << "2 warnings." << 2;
+    QTest::newRow("both") << QByteArray("Two.java:3: warning: w\nTwo.java:4: error: e\n"
+                                        "Two.java:5: error: f\n")
+                          << "2 errors, 1 warning." << 3;
+    // Output the compiler did not write proves nothing either way.
+    QTest::newRow("tool missing") << QByteArray("javac: not found\n") << QString() << 0;
+}
+
+void TestBuildOutput::summaryCountsErrorsAndWarnings()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QString, summary);
+    QFETCH(int, messages);
+    build(output);
+    QVERIFY(pane()->isVisible());
+    QCOMPARE(pane()->GetSummary(), summary);
+    QCOMPARE(pane()->GetMessageCount(), messages);
+}
+
+void TestBuildOutput::viewItemShowsAndHidesThePaneWithACheckMark()
+{
+    CMainFrame* frame = m_bench->frame();
+    QMenu* view = nullptr;
+    for (QMenu* popup : frame->MenuPopups(frame->GetActiveMenuResource())) {
+        if (popup->title() == QLatin1String("&View"))
+            view = popup;
+    }
+    QVERIFY(view);
+    QAction* item = nullptr;
+    for (QAction* action : view->actions()) {
+        if (action->text() == QLatin1String("&Build Output"))
+            item = action;
+    }
+    QVERIFY(item);
+    QCOMPARE(item->statusTip(), QStringLiteral("Show or hide the build output pane"));
+    frame->UpdateMenu(view);
+    QVERIFY(item->isEnabled() && item->isCheckable() && !item->isChecked());
+    item->trigger();
+    QVERIFY(pane()->isVisible());
+    frame->UpdateMenu(view);
+    QVERIFY(item->isChecked());
+    item->trigger();
+    QVERIFY(pane()->isHidden());
+    frame->UpdateMenu(view);
+    QVERIFY(!item->isChecked());
+    // The pane's own close box is the same as the item.
+    build(kTwoErrors);
+    frame->UpdateMenu(view);
+    QVERIFY(item->isChecked());
+    pane()->close();
+    frame->UpdateMenu(view);
+    QVERIFY(!item->isChecked());
+}
+
+void TestBuildOutput::nextAndPreviousAreDisabledWithoutMessages()
+{
+    CMainFrame* frame = m_bench->frame();
+    QVERIFY(!frame->IsCommandEnabled(ID_NEXT_MESSAGE));
+    QVERIFY(!frame->IsCommandEnabled(ID_PREV_MESSAGE));
+    press(Qt::Key_F4);
+    QVERIFY(m_bench->documents().empty());
+    build(kTwoErrors);
+    QVERIFY(frame->IsCommandEnabled(ID_NEXT_MESSAGE));
+    // Hidden, the pane still knows its messages: F4 opens it again.
+    frame->SendCommand(ID_VIEW_BUILD_OUTPUT);
+    QVERIFY(pane()->isHidden());
+    press(Qt::Key_F4);
+    QVERIFY(pane()->isVisible());
+    QCOMPARE(caretOfActiveWindow(*m_bench).line, 3);
+}
+
+void TestBuildOutput::stackTraceOfARunIsClickable()
+{
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("p"))));
+    const QString source = m_dir.filePath(QStringLiteral("p/T.java"));
+    QVERIFY(Workbench::writeFile(source, "package p;\n\npublic class T {\n"
+                                         "    static void f() {\n"
+                                         "        throw new IllegalStateException(\"boom\");\n"
+                                         "    }\n}\n"));
+    const QByteArray trace = "Exception in thread \"main\" java.lang.IllegalStateException: boom\n"
+                             "\tat p.T.f(T.java:5)\n"
+                             "\tat java.base/java.lang.Thread.run(Thread.java:833)\n";
+    run(trace);
+    QVERIFY(pane()->isVisible());
+    QCOMPARE(pane()->GetSummary(), QStringLiteral("Output of the program:"));
+    QCOMPARE(pane()->GetText().toUtf8(), trace.chopped(1));
+    // The library's frame leads nowhere this machine can show.
+    QCOMPARE(pane()->GetMessageCount(), 1);
+    QCOMPARE(pane()->GetMessageLine(0), 1);
+    press(Qt::Key_F4);
+    QCOMPARE(caretOfActiveWindow(*m_bench), (Caret{source, 5, 1}));
+}
+
+void TestBuildOutput::logIsPrivateAndGoesAfterTheRun()
+{
+    build(kTwoErrors);
+    QCOMPARE(m_ui.commandLines.first(), QStringLiteral("TempFileForCorvaneXXX.bat"));
+    const QString log = m_ui.commandLogs.first();
+    QVERIFY(!log.isEmpty());
+    QVERIFY(!log.startsWith(m_dir.path()));
+    QCOMPARE(m_logStates, (QStringList{QStringLiteral("file 600 size 0 folder 700"),
+                                       QStringLiteral("del with log ''")}));
+    QVERIFY(!QFileInfo::exists(log));
+    QVERIFY(!QFileInfo::exists(QFileInfo(log).path()));
+}
+
+void TestBuildOutput::endlessOutputIsCutAtTheBound()
+{
+    QByteArray flood;
+    const QByteArray line = "Two.java:3: error: again and again\n";
+    while (flood.size() <= CToolLog::kMaxBytes)
+        flood += line;
+    build(flood);
+    const QString text = pane()->GetText();
+    QVERIFY(text.endsWith(QStringLiteral("\n(The rest of the output is too long to show.)")));
+    QVERIFY(text.size() <= CToolLog::kMaxBytes + 100);
+    QVERIFY(pane()->GetMessageCount() > 1000);
+}
+
+QTEST_MAIN(TestBuildOutput)
+#include "tst_buildoutput.moc"
