@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -60,6 +61,7 @@ CBuildOutputPane::CBuildOutputPane(QWidget* pParent)
     m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_pText->viewport()->installEventFilter(this);
+    m_pText->installEventFilter(this);
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -180,13 +182,19 @@ int CBuildOutputPane::messageAtLine(int nLine) const
 
 bool CBuildOutputPane::eventFilter(QObject* watched, QEvent* event)
 {
+    int line = -1;
     if (watched == m_pText->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const int line = m_pText->cursorForPosition(mouse->position().toPoint()).blockNumber();
-        if (const int index = messageAtLine(line); index >= 0) {
-            GoToMessage(index);
-            return true;
-        }
+        line = m_pText->cursorForPosition(mouse->position().toPoint()).blockNumber();
+    } else if (watched == m_pText && event->type() == QEvent::KeyPress) {
+        // Enter on a line of the pane does what a double-click there does.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            line = m_pText->textCursor().blockNumber();
+    }
+    if (const int index = line >= 0 ? messageAtLine(line) : -1; index >= 0) {
+        GoToMessage(index);
+        return true;
     }
     return QDockWidget::eventFilter(watched, event);
 }

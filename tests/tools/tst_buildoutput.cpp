@@ -92,7 +92,7 @@ private slots:
     void cleanup();
 
     void twoErrorsGiveTwoMessagesAndF4GoesThroughThem();
-    void doubleClickOnAnyLineOfAMessageOpensItsPlace();
+    void doubleClickOrEnterOnAnyLineOfAMessageOpensItsPlace();
     void silentBuildSucceedsWithoutOpeningThePane();
     void summaryCountsErrorsAndWarnings_data();
     void summaryCountsErrorsAndWarnings();
@@ -207,7 +207,7 @@ void TestBuildOutput::twoErrorsGiveTwoMessagesAndF4GoesThroughThem()
     QCOMPARE(caretOfActiveWindow(*m_bench).line, 3);
 }
 
-void TestBuildOutput::doubleClickOnAnyLineOfAMessageOpensItsPlace()
+void TestBuildOutput::doubleClickOrEnterOnAnyLineOfAMessageOpensItsPlace()
 {
     build(kTwoErrors);
     QPlainTextEdit* text = pane()->GetOutputView();
@@ -220,6 +220,12 @@ void TestBuildOutput::doubleClickOnAnyLineOfAMessageOpensItsPlace()
     // "2 errors" is no message: nothing moves.
     QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, pointOfLine(text, 8));
     QCOMPARE(pane()->GetCurrentMessage(), 1);
+    // Enter on the source line javac quoted under the first message.
+    text->setFocus();
+    text->setTextCursor(QTextCursor(text->document()->findBlockByNumber(1)));
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(caretOfActiveWindow(*m_bench), (Caret{sourcePath(), 3, 17}));
+    QCOMPARE(pane()->GetCurrentMessage(), 0);
 }
 
 void TestBuildOutput::silentBuildSucceedsWithoutOpeningThePane()
