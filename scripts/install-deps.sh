@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -e
 PACKAGES="cmake make g++ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev libx11-dev
-openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth xdotool xterm"
+openjdk-17-jdk fonts-dejavu-core xvfb xauth xdotool xterm"
 # `install-deps.sh bench`: also what the benchmarks need.
 if [ "$1" = "bench" ]; then
     PACKAGES="$PACKAGES libx11-dev libxcb1-dev libxtst-dev libxdamage-dev libxfixes-dev"
