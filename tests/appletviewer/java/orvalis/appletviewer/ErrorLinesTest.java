@@ -1,0 +1,84 @@
+package orvalis.appletviewer;
+
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.List;
+
+/**
+ * Every way the viewer can fail before an applet shows: one clear line each on stderr (no stack
+ * trace), nothing on stdout, and a failing exit status. {dir} in a row is the page's folder URL.
+ */
+final class ErrorLinesTest {
+    private static final String HEADLESS = "-Djava.awt.headless=true";
+
+    private record Row(String name, String page, List<String> options, int status, String lines,
+            String... arguments) {}
+
+    private static final List<Row> ROWS = List.of(
+            new Row("no page", null, List.of(), 2,
+                    "usage: orvalis-appletviewer PAGE.html|URL..."),
+            new Row("a page that is not there", null, List.of(), 1,
+                    "orvalis-appletviewer: cannot read Missing.html: no such file", "Missing.html"),
+            new Row("a folder for a page", null, List.of(), 1,
+                    "orvalis-appletviewer: cannot read .: it is a folder", "."),
+            new Row("a device for a page", null, List.of(), 1,
+                    "orvalis-appletviewer: cannot read /dev/zero: not a regular file", "/dev/zero"),
+            new Row("a URL that is not one", null, List.of(), 1,
+                    "orvalis-appletviewer: not a valid page or URL: http://[bad", "http://[bad"),
+            new Row("a page without applets", "<html><p>No applet here.</p></html>", List.of(), 1,
+                    "orvalis-appletviewer: no applet in Page.html", "Page.html"),
+            new Row("an APPLET without CODE", "<applet width=10 height=10></applet>", List.of(), 1,
+                    "orvalis-appletviewer: Page.html: APPLET tag without CODE, skipped\n"
+                            + "orvalis-appletviewer: no applet in Page.html", "Page.html"),
+            new Row("a class that is not there", "<applet code=Missing.class></applet>", List.of(),
+                    1, "orvalis-appletviewer: class Missing not found (looked in the CLASSPATH and"
+                            + " {dir})", "Page.html"),
+            new Row("a class that is not an applet", "<applet code=NotAnApplet></applet>",
+                    List.of(), 1, "orvalis-appletviewer: NotAnApplet is not an applet (it does not"
+                            + " extend java.applet.Applet)", "Page.html"),
+            new Row("an applet without a constructor to call",
+                    "<applet code=NoDefaultConstructor></applet>", List.of(), 1,
+                    "orvalis-appletviewer: NoDefaultConstructor has no public constructor without"
+                            + " arguments", "Page.html"),
+            new Row("each page's failure, then the next page",
+                    "<applet code=Missing></applet>", List.of(), 1,
+                    "orvalis-appletviewer: cannot read Gone.html: no such file\n"
+                            + "orvalis-appletviewer: class Missing not found (looked in the CLASSPATH"
+                            + " and {dir})", "Gone.html", "Page.html"),
+            new Row("a Java without the applet classes", "<applet code=Thrower></applet>",
+                    List.of("--limit-modules", "java.base"), 1,
+                    "orvalis-appletviewer: this Java runtime has no applet classes"
+                            + " (java.applet.Applet); run the viewer with a JDK from 17 to 25",
+                    "Page.html"),
+            new Row("no display to show a good applet on", "<applet code=Thrower></applet>",
+                    List.of(HEADLESS), 1,
+                    "orvalis-appletviewer: no display to show the applet on (is DISPLAY set?)",
+                    "Page.html"));
+
+    void run(Check check) throws Exception {
+        Path folder = Files.createTempDirectory("viewer errors");
+        try {
+            ViewerProcess.compileFixtures(folder, "NotAnApplet", "NoDefaultConstructor", "Thrower");
+            for (Row row : ROWS) {
+                checkRow(check, folder, row);
+            }
+        } finally {
+            ClassPathTest.deleteTree(folder);
+        }
+    }
+
+    private static void checkRow(Check check, Path folder, Row row)
+            throws IOException, InterruptedException {
+        Path page = folder.resolve("Page.html");
+        Files.deleteIfExists(page);
+        if (row.page != null) {
+            ViewerProcess.write(page, row.page);
+        }
+        ViewerProcess.Result result = ViewerProcess.run(folder, null, row.options, row.arguments);
+        String expected = row.lines.replace("{dir}", folder.toFile().toURI().toString()) + "\n";
+        check.equal(row.name + ": stderr", expected, result.stderr());
+        check.equal(row.name + ": status", row.status, result.status());
+        check.equal(row.name + ": stdout", "", result.stdout());
+    }
+}
