@@ -6,6 +6,7 @@
 #include "platform/MDIChildWnd.h"
 #include "platform/View.h"
 #include "res/resource.h"
+#include "settings/JdkLocator.h"
 #include "settings/PreferencesDlg.h"
 #include "settings/SettingsFile.h"
 #include "tools/AppletViewerDlg.h"
@@ -25,9 +26,8 @@ const UINT kIndicators[] = {
 } // namespace
 
 CMainFrame::CMainFrame()
-    : m_strSwingHome(QStringLiteral("C:\\swing-1.0.3")),
-      m_strJavaHome(QStringLiteral("C:\\JDK1.1.6"))
 {
+    DefaultHomes(CJdkLocator(), m_strJavaHome, m_strSwingHome);
     OnCommand(ID_BUILD, [this] { OnBuild(); });
     OnCommand(ID_JAVA_PREFERENCES, [this] { OnJavaPreferences(); });
     OnCommand(ID_JAVA_BUILD, [this] { OnJavaBuild(); });
@@ -91,7 +91,7 @@ void CMainFrame::OnClose()
 
 void CMainFrame::LoadSettings()
 {
-    ReadSettingsFile(g_strSettingsFile, m_strJavaHome, m_strSwingHome);
+    ReadSettingsFile(g_strSettingsFile, m_strJavaHome, m_strSwingHome, CJdkLocator());
 }
 
 void CMainFrame::SaveSettings()

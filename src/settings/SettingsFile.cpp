@@ -3,6 +3,7 @@
 #include "platform/ByteString.h"
 #include "platform/TextFile.h"
 #include "platform/XdgPaths.h"
+#include "settings/JdkLocator.h"
 
 #include <QDir>
 
@@ -52,7 +53,15 @@ QString readValue(CTextReader& in, char& last)
 
 QString g_strSettingsFile = settingsFilePath();
 
-void ReadSettingsFile(const QString& path, QString& strJavaHome, QString& strSwingHome)
+void DefaultHomes(const CJdkLocator& locator, QString& strJavaHome, QString& strSwingHome)
+{
+    const QString jdk = locator.FindJdkHome();
+    strJavaHome = jdk.isEmpty() ? QString::fromLatin1(kDefaultJavaHome) : jdk;
+    strSwingHome = jdk.isEmpty() ? QString::fromLatin1(kDefaultSwingHome) : jdk;
+}
+
+void ReadSettingsFile(const QString& path, QString& strJavaHome, QString& strSwingHome,
+                      const CJdkLocator& locator)
 {
     CTextReader in(path);
     if (in.is_open()) {
@@ -62,10 +71,15 @@ void ReadSettingsFile(const QString& path, QString& strJavaHome, QString& strSwi
         skip(in, kSwingKeyLength, last);
         strSwingHome = readValue(in, last);
     }
+    if (!strJavaHome.isEmpty() && !strSwingHome.isEmpty())
+        return;
+    // Only a value the file does not give is looked for; one it gives is never replaced.
+    QString strDefaultJavaHome, strDefaultSwingHome;
+    DefaultHomes(locator, strDefaultJavaHome, strDefaultSwingHome);
     if (strJavaHome.isEmpty())
-        strJavaHome = QString::fromLatin1(kDefaultJavaHome);
+        strJavaHome = strDefaultJavaHome;
     if (strSwingHome.isEmpty())
-        strSwingHome = QString::fromLatin1(kDefaultSwingHome);
+        strSwingHome = strDefaultSwingHome;
 }
 
 void WriteSettingsFile(const QString& path, const QString& strJavaHome, const QString& strSwingHome)

@@ -5,11 +5,18 @@
 
 #include <QString>
 
+class CJdkLocator;
+
 // Orvalis.cfg in the user's configuration folder.
 extern QString g_strSettingsFile;
 
+// The homes of a user who has not set any: the JDK that the locator finds, for both (the Swing
+// classes are part of every JDK since 1.2), else the classic folders.
+void DefaultHomes(const CJdkLocator& locator, QString& strJavaHome, QString& strSwingHome);
+
 // Values are replaced only when the file can be opened; an empty value then takes its default.
-void ReadSettingsFile(const QString& path, QString& strJavaHome, QString& strSwingHome);
+void ReadSettingsFile(const QString& path, QString& strJavaHome, QString& strSwingHome,
+                      const CJdkLocator& locator);
 
 // Failures are silent: a file that cannot be written keeps whatever it had.
 void WriteSettingsFile(const QString& path, const QString& strJavaHome,

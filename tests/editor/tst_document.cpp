@@ -394,7 +394,8 @@ void TestDocument::exitAsksInCreationOrderAndCancelStopsIt()
     QVERIFY(wb.frame()->isVisible());
     QVERIFY(first->IsModified() && opened->IsModified() && fourth->IsModified());
     // The settings were written before the prompts, and are written again at the next request.
-    QVERIFY(Workbench::fileBytes(g_strSettingsFile).startsWith("JavaHome: C:\\JDK1.1.6\r\n"));
+    QVERIFY(Workbench::fileBytes(g_strSettingsFile)
+                .startsWith("JavaHome: " + wb.frame()->m_strJavaHome.toLocal8Bit() + "\r\n"));
     wb.frame()->m_strJavaHome = QStringLiteral("/opt/jdk");
 
     // Yes saves through Save As and goes on; the program ends after the last answer.

@@ -6,6 +6,7 @@
 #include "common/ScriptedUi.h"
 #include "platform/DataExchange.h"
 #include "res/resource.h"
+#include "settings/JdkLocator.h"
 #include "settings/PreferencesDlg.h"
 #include "settings/SettingsFile.h"
 #include "tools/BuildDlg.h"
@@ -143,11 +144,14 @@ void TestPreferences::firstStartShowsTheDefaultsWithOkFocused()
         seen.focus = focusedId(w);
         click(w, IDOK);
     });
-    QCOMPARE(seen.swing, QStringLiteral("C:\\swing-1.0.3"));
-    QCOMPARE(seen.jdk, QStringLiteral("C:\\JDK1.1.6"));
+    // The JDK found on this machine, or the classic folders without one.
+    QString jdk, swing;
+    DefaultHomes(CJdkLocator(), jdk, swing);
+    QCOMPARE(seen.swing, swing);
+    QCOMPARE(seen.jdk, jdk);
     QCOMPARE(seen.focus, UINT(IDOK));
-    QCOMPARE(m_app->frame()->m_strJavaHome, QStringLiteral("C:\\JDK1.1.6"));
-    QCOMPARE(m_app->frame()->m_strSwingHome, QStringLiteral("C:\\swing-1.0.3"));
+    QCOMPARE(m_app->frame()->m_strJavaHome, jdk);
+    QCOMPARE(m_app->frame()->m_strSwingHome, swing);
     // The dialog writes nothing: the file gets the values at the next close only.
     QVERIFY(!QFile::exists(g_strSettingsFile));
 }
@@ -277,14 +281,16 @@ void TestPreferences::bothTooLongSpeaksOfTheJdkHomeFirst()
 
 void TestPreferences::newHomesReachToolDialogsButNotTheirClassPaths()
 {
+    QString jdk, swing;
+    DefaultHomes(CJdkLocator(), jdk, swing);
     runPreferences([&](QDialog* w) {
-        replaceText(w, IDC_PREF_JAVA_HOME, QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64"));
+        replaceText(w, IDC_PREF_JAVA_HOME, QStringLiteral("/opt/new-jdk"));
         replaceText(w, IDC_PREF_SWING_HOME, QStringLiteral("/opt/swing"));
         click(w, IDOK);
     });
     CBuildDlg* build = m_app->frame()->BuildDialog();
     // Nothing reaches the tool dialogs until one of them is opened.
-    QCOMPARE(build->m_strJavaHome, QStringLiteral("C:\\JDK1.1.6"));
+    QCOMPARE(build->m_strJavaHome, jdk);
     QString shownJdk, shownSwing, shownArguments;
     m_ui->modalAnswers.enqueue([&](QDialog* w) {
         shownJdk = text(w, IDC_BUILD_JAVA_HOME);
@@ -294,11 +300,10 @@ void TestPreferences::newHomesReachToolDialogsButNotTheirClassPaths()
         return w->result();
     });
     m_app->frame()->SendCommand(ID_BUILD);
-    QCOMPARE(shownJdk, QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64"));
+    QCOMPARE(shownJdk, QStringLiteral("/opt/new-jdk"));
     QCOMPARE(shownSwing, QStringLiteral("/opt/swing"));
-    QCOMPARE(shownArguments,
-             QStringLiteral("-classpath .;C:\\swing-1.0.3\\swing.jar;C:\\swing-1.0.3\\windows.jar;"
-                            "C:\\JDK1.1.6\\lib\\classes.zip"));
+    QCOMPARE(shownArguments, "-classpath .;" + swing + "\\swing.jar;" + swing + "\\windows.jar;" +
+                                 jdk + "\\lib\\classes.zip");
 }
 
 QTEST_MAIN(TestPreferences)

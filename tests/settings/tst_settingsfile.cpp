@@ -1,5 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include "settings/JdkLocator.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,6 +41,9 @@ private slots:
     void writtenValuesReadBack_data();
     void writtenValuesReadBack();
 
+    void missingValuesTakeTheJdkFound_data();
+    void missingValuesTakeTheJdkFound();
+
     void unwritableTargetIsSilent_data();
     void unwritableTargetIsSilent();
 
@@ -52,6 +57,8 @@ private:
     QString path() const { return m_dir->filePath(QStringLiteral("Orvalis.cfg")); }
     bool createFile(const QByteArray& bytes) const;
     QByteArray fileBytes() const;
+    // Finds nothing: the classic folders are the defaults.
+    CJdkLocator noJdk() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -66,6 +73,11 @@ bool TestSettingsFile::createFile(const QByteArray& bytes) const
 {
     QFile file(path());
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+CJdkLocator TestSettingsFile::noJdk() const
+{
+    return CJdkLocator(QProcessEnvironment(), m_dir->filePath(QStringLiteral("no-jvm")));
 }
 
 QByteArray TestSettingsFile::fileBytes() const
@@ -200,7 +212,7 @@ void TestSettingsFile::readingTakesValuesByPosition()
         QVERIFY(createFile(bytes));
     QString strJavaHome = javaBefore;
     QString strSwingHome = swingBefore;
-    ReadSettingsFile(path(), strJavaHome, strSwingHome);
+    ReadSettingsFile(path(), strJavaHome, strSwingHome, noJdk());
     QCOMPARE(strJavaHome, javaHome);
     QCOMPARE(strSwingHome, swingHome);
     QCOMPARE(QFile::exists(path()), exists);
@@ -237,9 +249,65 @@ void TestSettingsFile::writtenValuesReadBack()
     WriteSettingsFile(path(), javaHome, swingHome);
     QString strJavaHome = QStringLiteral("stale");
     QString strSwingHome = QStringLiteral("stale");
-    ReadSettingsFile(path(), strJavaHome, strSwingHome);
+    ReadSettingsFile(path(), strJavaHome, strSwingHome, noJdk());
     QCOMPARE(strJavaHome, javaBack);
     QCOMPARE(strSwingHome, swingBack);
+}
+
+void TestSettingsFile::missingValuesTakeTheJdkFound_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file
+    QTest::addColumn<QString>("javaHome"); // %J stands for the JDK found
+    QTest::addColumn<QString>("swingHome");
+    QTest::newRow("no file") << QByteArray() << "%J"
+                             << "%J";
+    QTest::newRow("both keys alone") << settingsBytes("JavaHome: ", "SwingHome: ") << "%J"
+                                     << "%J";
+    QTest::newRow("JDK home missing")
+        << settingsBytes("JavaHome: ", "SwingHome: /opt/swing") << "%J"
+        << "/opt/swing";
+    QTest::newRow("Swing home missing")
+        << QByteArray("JavaHome: C:\\JDK1.1.6\r\n") << "C:\\JDK1.1.6"
+        << "%J";
+    QTest::newRow("values given are kept")
+        << settingsBytes("JavaHome: /opt/jdk", "SwingHome:  ") << "/opt/jdk"
+        << " ";
+}
+
+void TestSettingsFile::missingValuesTakeTheJdkFound()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, javaHome);
+    QFETCH(QString, swingHome);
+
+    const QString jdk = m_dir->filePath(QStringLiteral("jvm/java-17-openjdk-amd64"));
+    QVERIFY(QDir().mkpath(jdk + QStringLiteral("/bin")));
+    QFile javac(jdk + QStringLiteral("/bin/javac"));
+    QVERIFY(javac.open(QIODevice::WriteOnly));
+    javac.close();
+    QVERIFY(javac.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    const CJdkLocator locator(QProcessEnvironment(), m_dir->filePath(QStringLiteral("jvm")));
+
+    // What a frame starts with before the file is read.
+    QString strJavaHome, strSwingHome;
+    DefaultHomes(locator, strJavaHome, strSwingHome);
+    QCOMPARE(strJavaHome, jdk);
+    QCOMPARE(strSwingHome, jdk);
+    DefaultHomes(noJdk(), strJavaHome, strSwingHome);
+    QCOMPARE(strJavaHome, QStringLiteral("C:\\JDK1.1.6"));
+    QCOMPARE(strSwingHome, QStringLiteral("C:\\swing-1.0.3"));
+
+    if (!bytes.isEmpty())
+        QVERIFY(createFile(bytes));
+    DefaultHomes(locator, strJavaHome, strSwingHome);
+    ReadSettingsFile(path(), strJavaHome, strSwingHome, locator);
+    QCOMPARE(strJavaHome, QString(javaHome).replace(QStringLiteral("%J"), jdk));
+    QCOMPARE(strSwingHome, QString(swingHome).replace(QStringLiteral("%J"), jdk));
+
+    // Written back, the file has the five lines with the homes found in them.
+    WriteSettingsFile(path(), strJavaHome, strSwingHome);
+    QCOMPARE(fileBytes(), settingsBytes("JavaHome: " + QFile::encodeName(strJavaHome),
+                                        "SwingHome: " + QFile::encodeName(strSwingHome)));
 }
 
 void TestSettingsFile::unwritableTargetIsSilent_data()
@@ -303,7 +371,7 @@ void TestSettingsFile::valueBytesComeBackUnchanged()
     QVERIFY(createFile(bytes));
     QString strJavaHome;
     QString strSwingHome;
-    ReadSettingsFile(path(), strJavaHome, strSwingHome);
+    ReadSettingsFile(path(), strJavaHome, strSwingHome, noJdk());
     if (!shown.isEmpty())
         QCOMPARE(strJavaHome, shown);
     WriteSettingsFile(path(), strJavaHome, strSwingHome);
@@ -337,7 +405,7 @@ void TestSettingsFile::onlyRegularFilesAreReadOrWritten()
 
     QString strJavaHome = QStringLiteral("kept");
     QString strSwingHome;
-    ReadSettingsFile(path(), strJavaHome, strSwingHome);
+    ReadSettingsFile(path(), strJavaHome, strSwingHome, noJdk());
     QCOMPARE(strJavaHome, QStringLiteral("kept"));
     QCOMPARE(strSwingHome, QStringLiteral("C:\\swing-1.0.3"));
 
