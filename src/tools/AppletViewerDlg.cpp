@@ -16,6 +16,13 @@ constexpr QLatin1String kScriptName("TempFileForOrvalis.bat");
 constexpr QLatin1String
     kHeader("@echo Orvalis is making an appletviewer.exe system call. \n@echo.\n@echo.\n");
 constexpr QLatin1String kTool("\\bin\\appletviewer.exe");
+constexpr QLatin1String kSetLine("SET CLASSPATH=");
+constexpr int kClassPathLimit = 500;
+// Room for the longest script the dialog composes from fields at their limits, so that the
+// hidden field never refuses what the program put there.
+constexpr int kCommandLimit = int(kHeader.size() + kSetLine.size()) + kClassPathLimit + 1 +
+                              CToolScript::QuotedLength(CToolScript::kMaxPath + int(kTool.size())) +
+                              1 + CToolScript::QuotedLength(CToolScript::kMaxPath);
 
 } // namespace
 
@@ -39,16 +46,16 @@ CAppletViewerDlg::CAppletViewerDlg(QWidget* pParent, const QString& strJavaHome,
 void CAppletViewerDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, IDC_APPLET_JAVA_HOME, m_strJavaHome);
-    DDV_MaxChars(pDX, m_strJavaHome, 50);
+    DDV_MaxChars(pDX, m_strJavaHome, CToolScript::kMaxPath);
     DDX_Check(pDX, IDC_APPLET_CHECK, m_bRunTool);
     DDX_Text(pDX, IDC_HTML_FILE, m_strHtmlFile);
-    DDV_MaxChars(pDX, m_strHtmlFile, 150);
+    DDV_MaxChars(pDX, m_strHtmlFile, CToolScript::kMaxPath);
     DDX_Text(pDX, IDC_COMMAND, m_strCommand);
-    DDV_MaxChars(pDX, m_strCommand, 700);
+    DDV_MaxChars(pDX, m_strCommand, kCommandLimit);
     DDX_Text(pDX, IDC_SWING_HOME, m_strSwingHome);
-    DDV_MaxChars(pDX, m_strSwingHome, 50);
+    DDV_MaxChars(pDX, m_strSwingHome, CToolScript::kMaxPath);
     DDX_Text(pDX, IDC_CLASS_PATH, m_strClassPath);
-    DDV_MaxChars(pDX, m_strClassPath, 500);
+    DDV_MaxChars(pDX, m_strClassPath, kClassPathLimit);
 }
 
 void CAppletViewerDlg::OnToolCheck()
@@ -74,7 +81,7 @@ void CAppletViewerDlg::OnOK()
 {
     // A class path of blanks only is still a class path.
     if (!m_strClassPath.isEmpty())
-        m_strCommand = QStringLiteral("SET CLASSPATH=") + m_strClassPath + u'\n';
+        m_strCommand = kSetLine + m_strClassPath + u'\n';
     else
         m_strCommand = QString();
     m_strCommand = m_strCommand + CToolScript::QuotePath(m_strJavaHome + kTool) + u' ' +

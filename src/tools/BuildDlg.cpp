@@ -16,6 +16,12 @@ constexpr QLatin1String kScriptName("TempFileForCorvaneXXX.bat");
 constexpr QLatin1String
     kHeader("@echo Orvalis is making a javac.exe system call. \n@echo.\n@echo.\n");
 constexpr QLatin1String kTool("\\bin\\javac.exe");
+constexpr int kArgumentsLimit = 500;
+// Room for the longest script the dialog composes from fields at their limits, so that the
+// hidden field never refuses what the program put there.
+constexpr int kCommandLimit =
+    int(kHeader.size()) + CToolScript::QuotedLength(CToolScript::kMaxPath + int(kTool.size())) + 1 +
+    kArgumentsLimit + 1 + CToolScript::QuotedLength(CToolScript::kMaxPath);
 
 } // namespace
 
@@ -41,15 +47,15 @@ void CBuildDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Check(pDX, IDC_JAVAC_CHECK, m_bRunTool);
     DDX_Text(pDX, IDC_SOURCE_FILE, m_strSourceFile);
-    DDV_MaxChars(pDX, m_strSourceFile, 100);
+    DDV_MaxChars(pDX, m_strSourceFile, CToolScript::kMaxPath);
     DDX_Text(pDX, IDC_BUILD_ARGUMENTS, m_strArguments);
-    DDV_MaxChars(pDX, m_strArguments, 500);
+    DDV_MaxChars(pDX, m_strArguments, kArgumentsLimit);
     DDX_Text(pDX, IDC_BUILD_JAVA_HOME, m_strJavaHome);
-    DDV_MaxChars(pDX, m_strJavaHome, 50);
+    DDV_MaxChars(pDX, m_strJavaHome, CToolScript::kMaxPath);
     DDX_Text(pDX, IDC_BUILD_SWING_HOME, m_strSwingHome);
-    DDV_MaxChars(pDX, m_strSwingHome, 50);
+    DDV_MaxChars(pDX, m_strSwingHome, CToolScript::kMaxPath);
     DDX_Text(pDX, IDC_COMMAND, m_strCommand);
-    DDV_MaxChars(pDX, m_strCommand, 700);
+    DDV_MaxChars(pDX, m_strCommand, kCommandLimit);
 }
 
 void CBuildDlg::OnToolCheck()

@@ -15,6 +15,12 @@ constexpr QLatin1String kScriptName("TempFileForOrvalisXXX.bat");
 constexpr QLatin1String
     kHeader("@echo Orvalis is making a java.exe system call. \n@echo.\n@echo.\n");
 constexpr QLatin1String kTool("\\bin\\java.exe");
+constexpr int kArgumentsLimit = 500;
+// Room for the longest script the dialog composes from fields at their limits, so that the
+// hidden field never refuses what the program put there.
+constexpr int kCommandLimit =
+    int(kHeader.size()) + CToolScript::QuotedLength(CToolScript::kMaxPath + int(kTool.size())) + 1 +
+    kArgumentsLimit + 1 + CToolScript::QuotedLength(CToolScript::kMaxPath);
 
 } // namespace
 
@@ -40,16 +46,16 @@ CExecuteJavaDlg::CExecuteJavaDlg(QWidget* pParent, const QString& strJavaHome,
 void CExecuteJavaDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, IDC_EXEC_ARGUMENTS, m_strArguments);
-    DDV_MaxChars(pDX, m_strArguments, 500);
+    DDV_MaxChars(pDX, m_strArguments, kArgumentsLimit);
     DDX_Check(pDX, IDC_JAVA_CHECK, m_bRunTool);
     DDX_Text(pDX, IDC_CLASS_NAME, m_strClassName);
-    DDV_MaxChars(pDX, m_strClassName, 100);
+    DDV_MaxChars(pDX, m_strClassName, CToolScript::kMaxPath);
     DDX_Text(pDX, IDC_EXEC_JAVA_HOME, m_strJavaHome);
-    DDV_MaxChars(pDX, m_strJavaHome, 50);
+    DDV_MaxChars(pDX, m_strJavaHome, CToolScript::kMaxPath);
     DDX_Text(pDX, IDC_EXEC_COMMAND, m_strCommand);
-    DDV_MaxChars(pDX, m_strCommand, 700);
+    DDV_MaxChars(pDX, m_strCommand, kCommandLimit);
     DDX_Text(pDX, IDC_SWING_HOME, m_strSwingHome);
-    DDV_MaxChars(pDX, m_strSwingHome, 50);
+    DDV_MaxChars(pDX, m_strSwingHome, CToolScript::kMaxPath);
 }
 
 void CExecuteJavaDlg::OnToolCheck()

@@ -5,6 +5,12 @@
 
 class CToolScript {
 public:
+    // The fields that the program fills with paths take the longest path the platform has.
+    static constexpr int kMaxPath = 4096;
+
+    // The longest word QuotePath makes of n characters: every '%' doubled, and the quotes.
+    static constexpr int QuotedLength(int n) { return 2 * n + 2; }
+
     // ".;" + Swing home + "\swing.jar;" + Swing home + "\windows.jar;" + JDK home +
     // "\lib\classes.zip": the homes go in as they are, a trailing backslash included.
     static QString StandardClassPath(const QString& strSwingHome, const QString& strJavaHome);

@@ -23,7 +23,6 @@ struct ToolUnderTest {
     QString* command = nullptr;
     UINT checkId = 0, fileId = 0, textId = 0, javaHomeId = 0, swingHomeId = 0, commandId = 0;
     UINT browseId = 0;
-    int fileLimit = 0;
     QString scriptName;
 
     // The constructor is called with the homes in the order the frame gives them.
@@ -47,7 +46,6 @@ struct ToolUnderTest {
             t.swingHomeId = IDC_BUILD_SWING_HOME;
             t.commandId = IDC_COMMAND;
             t.browseId = IDC_BUILD_BROWSE;
-            t.fileLimit = 100;
             t.scriptName = QStringLiteral("TempFileForCorvaneXXX.bat");
             break;
         }
@@ -67,7 +65,6 @@ struct ToolUnderTest {
             t.swingHomeId = IDC_SWING_HOME;
             t.commandId = IDC_EXEC_COMMAND;
             t.browseId = IDC_BROWSE;
-            t.fileLimit = 100;
             t.scriptName = QStringLiteral("TempFileForOrvalisXXX.bat");
             break;
         }
@@ -87,7 +84,6 @@ struct ToolUnderTest {
             t.swingHomeId = IDC_SWING_HOME;
             t.commandId = IDC_COMMAND;
             t.browseId = IDC_BROWSE;
-            t.fileLimit = 150;
             t.scriptName = QStringLiteral("TempFileForOrvalis.bat");
             break;
         }

@@ -48,6 +48,8 @@ private slots:
     void hintClosedWithEscapeStillRunsTheTool();
     void buildShowsTheFieldsBeforeComposing();
     void failingFinalStoreKeepsTheDialogOpenAfterTheRun();
+    void longPathsStillLaunchAndClose_data();
+    void longPathsStillLaunchAndClose();
 
 private:
     // Presses OK in the dialog and answers the hint; the script is read while it "runs".
@@ -344,7 +346,7 @@ void TestLauncher::buildShowsTheFieldsBeforeComposing()
     // A source path over its limit makes the live store fail at the file field, so the typed
     // Arguments never reach the member; OK's show puts the stored text back and composes with it.
     ToolUnderTest t = ToolUnderTest::make(ToolKind::Build, kJdk, kSwing);
-    const QString longPath = "D:\\Work\\" + QString(100, u'l') + ".java";
+    const QString longPath = "D:\\Work\\" + QString(4096, u'l') + ".java";
     *t.file = longPath;
     *t.text = QStringLiteral("-g");
     QString shownAfterOk;
@@ -368,16 +370,58 @@ void TestLauncher::failingFinalStoreKeepsTheDialogOpenAfterTheRun()
 {
     ToolUnderTest t = ToolUnderTest::make(ToolKind::Applet, kJdk, kSwing);
     *t.file = QStringLiteral("Hello.html");
-    *t.swingHome = QString(51, u's');
+    *t.swingHome = QString(4097, u's');
     QCOMPARE(pressOk(*t.dialog), int(IDCANCEL));
     QVERIFY(m_stillOpen);
     // The tool ran and the script was deleted before the store refused to close the dialog.
     QCOMPARE(m_ui.commandLines, QStringList({t.scriptName, "del " + t.scriptName}));
     QCOMPARE(m_ui.messages.size(), 1);
     QCOMPARE(m_ui.messages.first().text,
-             QStringLiteral("Please enter no more than 50 characters."));
+             QStringLiteral("Please enter no more than 4096 characters."));
     // The store got as far as the hidden field before it stopped at the Swing home.
     QVERIFY(t.command->isEmpty());
+}
+
+void TestLauncher::longPathsStillLaunchAndClose_data()
+{
+    QTest::addColumn<ToolKind>("kind");
+    QTest::addColumn<QString>("jdk"); // as the frame's refresh gives it, after start-up
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("lastLine");
+    const QString longFolder = "/home/user/" + QString(179, u'p') + u'/';
+    const QString longJdk = "/opt/" + QString(295, u'j');
+    QTest::newRow("Build: 200-character source path")
+        << ToolKind::Build << kJdk << longFolder + "Main.java"
+        << "D:\\Jdk116\\bin\\javac.exe -g " + longFolder + "Main.java";
+    QTest::newRow("Build: 300-character JDK home")
+        << ToolKind::Build << longJdk << "/work/Main.java"
+        << longJdk + "\\bin\\javac.exe -g /work/Main.java";
+    QTest::newRow("Execute: 300-character JDK home")
+        << ToolKind::Execute << longJdk << "Main" << longJdk + "\\bin\\java.exe -g Main";
+    QTest::newRow("Applet: 300-character JDK home, 200-character page")
+        << ToolKind::Applet << longJdk << QString(195, u'a') + ".html"
+        << longJdk + "\\bin\\appletviewer.exe " + QString(195, u'a') + ".html";
+}
+
+void TestLauncher::longPathsStillLaunchAndClose()
+{
+    QFETCH(ToolKind, kind);
+    QFETCH(QString, jdk);
+    QFETCH(QString, file);
+    QFETCH(QString, lastLine);
+    QVERIFY(file.size() == 200 || jdk.size() == 300);
+    ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
+    *t.javaHome = jdk;
+    *t.file = file;
+    *t.text = QStringLiteral("-g");
+    QCOMPARE(pressOk(*t.dialog), int(IDOK));
+    QVERIFY(!m_stillOpen);
+    QVERIFY2(m_scriptWhileRunning.endsWith("\r\n" + lastLine.toLocal8Bit()),
+             m_scriptWhileRunning.constData());
+    QCOMPARE(m_ui.commandLines, QStringList({t.scriptName, "del " + t.scriptName}));
+    QVERIFY(m_ui.messages.isEmpty());
+    QCOMPARE(*t.javaHome, jdk);
+    QCOMPARE(*t.file, file);
 }
 
 QTEST_MAIN(TestLauncher)

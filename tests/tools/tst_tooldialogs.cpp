@@ -69,6 +69,8 @@ private slots:
     void overLongHomeStopsEveryStoreThere_data();
     void overLongHomeStopsEveryStoreThere();
     void longValueFromTheProgramIsShownWhole();
+    void typingWithLongHomesAndPathsShowsNoMessage_data();
+    void typingWithLongHomesAndPathsShowsNoMessage();
     void browseTakesTheDialogsOwnPartOfTheName_data();
     void browseTakesTheDialogsOwnPartOfTheName();
     void browseAsksWithTheDialogsFilterTitleAndName_data();
@@ -158,20 +160,22 @@ void TestToolDialogs::showingSetsEachFieldsLimit_data()
     QTest::addColumn<ToolKind>("kind");
     QTest::addColumn<UINT>("id");
     QTest::addColumn<int>("limit");
-    QTest::newRow("Build source") << ToolKind::Build << IDC_SOURCE_FILE << 100;
+    // The program fills the paths and the hidden command, so their limits leave room for what
+    // it can put there; only the typed text keeps the limit its label promises.
+    QTest::newRow("Build source") << ToolKind::Build << IDC_SOURCE_FILE << 4096;
     QTest::newRow("Build arguments") << ToolKind::Build << IDC_BUILD_ARGUMENTS << 500;
-    QTest::newRow("Build JDK home") << ToolKind::Build << IDC_BUILD_JAVA_HOME << 50;
-    QTest::newRow("Build Swing home") << ToolKind::Build << IDC_BUILD_SWING_HOME << 50;
-    QTest::newRow("Build command") << ToolKind::Build << IDC_COMMAND << 700;
+    QTest::newRow("Build JDK home") << ToolKind::Build << IDC_BUILD_JAVA_HOME << 4096;
+    QTest::newRow("Build Swing home") << ToolKind::Build << IDC_BUILD_SWING_HOME << 4096;
+    QTest::newRow("Build command") << ToolKind::Build << IDC_COMMAND << 16982;
     QTest::newRow("Execute arguments") << ToolKind::Execute << IDC_EXEC_ARGUMENTS << 500;
-    QTest::newRow("Execute class") << ToolKind::Execute << IDC_CLASS_NAME << 100;
-    QTest::newRow("Execute JDK home") << ToolKind::Execute << IDC_EXEC_JAVA_HOME << 50;
-    QTest::newRow("Execute command") << ToolKind::Execute << IDC_EXEC_COMMAND << 700;
-    QTest::newRow("Execute Swing home") << ToolKind::Execute << IDC_SWING_HOME << 50;
-    QTest::newRow("Applet JDK home") << ToolKind::Applet << IDC_APPLET_JAVA_HOME << 50;
-    QTest::newRow("Applet page") << ToolKind::Applet << IDC_HTML_FILE << 150;
-    QTest::newRow("Applet command") << ToolKind::Applet << IDC_COMMAND << 700;
-    QTest::newRow("Applet Swing home") << ToolKind::Applet << IDC_SWING_HOME << 50;
+    QTest::newRow("Execute class") << ToolKind::Execute << IDC_CLASS_NAME << 4096;
+    QTest::newRow("Execute JDK home") << ToolKind::Execute << IDC_EXEC_JAVA_HOME << 4096;
+    QTest::newRow("Execute command") << ToolKind::Execute << IDC_EXEC_COMMAND << 16979;
+    QTest::newRow("Execute Swing home") << ToolKind::Execute << IDC_SWING_HOME << 4096;
+    QTest::newRow("Applet JDK home") << ToolKind::Applet << IDC_APPLET_JAVA_HOME << 4096;
+    QTest::newRow("Applet page") << ToolKind::Applet << IDC_HTML_FILE << 4096;
+    QTest::newRow("Applet command") << ToolKind::Applet << IDC_COMMAND << 17018;
+    QTest::newRow("Applet Swing home") << ToolKind::Applet << IDC_SWING_HOME << 4096;
     QTest::newRow("Applet class path") << ToolKind::Applet << IDC_CLASS_PATH << 500;
 }
 
@@ -302,7 +306,7 @@ void TestToolDialogs::overLongHomeStopsEveryStoreThere()
 {
     QFETCH(ToolKind, kind);
     QFETCH(bool, textStored);
-    const QString longHome = QStringLiteral("/opt/") + QString(46, u'j'); // 51 characters
+    const QString longHome = QStringLiteral("/opt/") + QString(4092, u'j'); // past any path
     ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
     *t.javaHome = longHome;
     const QString textBefore = *t.text;
@@ -330,7 +334,7 @@ void TestToolDialogs::overLongHomeStopsEveryStoreThere()
     // One message for each keystroke, each showing the home field's limit.
     QCOMPARE(m_ui.messages.size(), 2);
     for (const ScriptedUi::MessageRecord& m : m_ui.messages) {
-        QCOMPARE(m.text, QStringLiteral("Please enter no more than 50 characters."));
+        QCOMPARE(m.text, QStringLiteral("Please enter no more than 4096 characters."));
         QCOMPARE(m.type, MB_OK | MB_ICONEXCLAMATION);
     }
     QCOMPARE(focusAfter, t.javaHomeId);
@@ -347,7 +351,7 @@ void TestToolDialogs::longValueFromTheProgramIsShownWhole()
     // A source path longer than the field's limit, put there by the program, is shown whole;
     // then every store stops at the file field, so typed Arguments never reach the member.
     ToolUnderTest t = ToolUnderTest::make(ToolKind::Build, kJdk, kSwing);
-    const QString longPath = "/work/" + QString(100, u's') + ".java";
+    const QString longPath = "/work/" + QString(4096, u's') + ".java";
     *t.file = longPath;
     const QString before = *t.text;
     QString shown;
@@ -361,7 +365,33 @@ void TestToolDialogs::longValueFromTheProgramIsShownWhole()
     QCOMPARE(*t.text, before);
     QCOMPARE(m_ui.messages.size(), 1);
     QCOMPARE(m_ui.messages.first().text,
-             QStringLiteral("Please enter no more than 100 characters."));
+             QStringLiteral("Please enter no more than 4096 characters."));
+}
+
+void TestToolDialogs::typingWithLongHomesAndPathsShowsNoMessage_data()
+{
+    typingStopsAtFiveHundredCharacters_data();
+}
+
+void TestToolDialogs::typingWithLongHomesAndPathsShowsNoMessage()
+{
+    QFETCH(ToolKind, kind);
+    ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
+    // Homes as Preferences or a hand-edited settings file can give them, a chosen file deep down.
+    const QString longHome = "/opt/" + QString(295, u'h');
+    *t.javaHome = longHome;
+    *t.swingHome = longHome;
+    *t.file = "/home/user/" + QString(300, u'd') + "/Main";
+    const QString before = *t.text;
+    showOnce(*t.dialog, m_ui, [&](QDialog* w) {
+        auto* edit = qobject_cast<QPlainTextEdit*>(control(w, t.textId));
+        edit->moveCursor(QTextCursor::End);
+        type(w, t.textId, QStringLiteral(" -g"));
+    });
+    QVERIFY(m_ui.messages.isEmpty());
+    // Each keystroke was stored, so every field before and after the text was too.
+    QCOMPARE(*t.text, before + " -g");
+    QCOMPARE(*t.javaHome, longHome);
 }
 
 void TestToolDialogs::browseTakesTheDialogsOwnPartOfTheName_data()
