@@ -18,6 +18,7 @@ public:
                 const QString& filter = QString(), QWidget* pParentWnd = nullptr);
 
     void SetTitle(const QString& title) { m_request.title = title; }
+    void SetInitialFolder(const QString& folder) { m_request.initialFolder = folder; }
     const FileChooserRequest& request() const { return m_request; }
 
     // IDOK or IDCANCEL.

@@ -152,8 +152,13 @@ bool CUserInterface::ChooseFile(QWidget* owner, const FileChooserRequest& reques
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(request.defaultExt);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    // The chooser follows a name's own folder, so with a folder asked for it gets the name alone.
+    if (!request.initialFolder.isEmpty())
+        dialog.setDirectory(request.initialFolder);
     if (!request.initialName.isEmpty())
-        dialog.selectFile(request.initialName);
+        dialog.selectFile(request.initialFolder.isEmpty()
+                              ? request.initialName
+                              : QFileInfo(request.initialName).fileName());
     if (request.open && !request.hideReadOnly)
         addReadOnlyBox(dialog);
     for (;;) {

@@ -25,10 +25,11 @@ constexpr UINT MB_ICONMASK = 0xF0;
 
 struct FileChooserRequest {
     bool open = true;
-    QString title;       // empty: the chooser's own title
-    QString initialName; // a name or a path
-    QString filter;      // "Description|pattern|...||"
-    QString defaultExt;  // without the dot; empty for none
+    QString title;         // empty: the chooser's own title
+    QString initialName;   // a name or a path
+    QString initialFolder; // empty: where the chooser was last; else it opens there
+    QString filter;        // "Description|pattern|...||"
+    QString defaultExt;    // without the dot; empty for none
     bool hideReadOnly = false;
     bool fileMustExist = false;
     bool pathMustExist = false;

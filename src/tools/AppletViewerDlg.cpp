@@ -7,6 +7,7 @@
 #include "tools/ToolScript.h"
 
 #include <QDialog>
+#include <QDir>
 
 namespace {
 
@@ -72,6 +73,9 @@ void CAppletViewerDlg::OnBrowse()
 {
     UpdateData(true);
     CFileDialog chooser(true, QString(), m_strHtmlFile, 0, QString(kFilter), GetSafeHwnd());
+    // The folder the scripts are written to and run in, which Browse and the editor's choosers
+    // move; otherwise the chooser would open wherever it was last.
+    chooser.SetInitialFolder(QDir::currentPath());
     if (chooser.DoModal() == IDOK)
         m_strHtmlFile = chooser.GetFileName();
     UpdateData(false);

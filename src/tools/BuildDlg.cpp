@@ -7,6 +7,7 @@
 #include "tools/ToolScript.h"
 
 #include <QDialog>
+#include <QDir>
 
 namespace {
 
@@ -72,6 +73,9 @@ void CBuildDlg::OnBrowse()
 {
     UpdateData(true);
     CFileDialog chooser(true, QString(), m_strSourceFile, 0, QString(kFilter), GetSafeHwnd());
+    // The folder the scripts are written to and run in, which Browse and the editor's choosers
+    // move; otherwise the chooser would open wherever it was last.
+    chooser.SetInitialFolder(QDir::currentPath());
     chooser.SetTitle(QString(kTitle));
     if (chooser.DoModal() == IDOK)
         m_strSourceFile = chooser.GetPathName();

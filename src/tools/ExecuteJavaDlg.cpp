@@ -7,6 +7,7 @@
 #include "tools/ToolScript.h"
 
 #include <QDialog>
+#include <QDir>
 
 namespace {
 
@@ -72,6 +73,9 @@ void CExecuteJavaDlg::OnBrowse()
 {
     UpdateData(true);
     CFileDialog chooser(true, QString(), m_strClassName, 0, QString(kFilter), GetSafeHwnd());
+    // The folder the scripts are written to and run in, which Browse and the editor's choosers
+    // move; otherwise the chooser would open wherever it was last.
+    chooser.SetInitialFolder(QDir::currentPath());
     // The class is named without folder and extension; the chooser has made its folder the
     // current directory, which the class path's "." stands for.
     if (chooser.DoModal() == IDOK)

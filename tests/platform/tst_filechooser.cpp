@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@ private slots:
     void openChooserOffersTheReadOnlyBoxUnlessHidden_data();
     void openChooserOffersTheReadOnlyBoxUnlessHidden();
     void saveChooserRefusesAMissingFolder();
+    void chooserOpensInTheFolderAskedFor();
 };
 
 void TestFileChooser::openChooserOffersTheReadOnlyBoxUnlessHidden_data()
@@ -103,6 +105,27 @@ void TestFileChooser::saveChooserRefusesAMissingFolder()
     QCOMPARE(warnings, 1);
     QVERIFY(askedAgain);
     QCOMPARE(path, dir.filePath("Fine.java"));
+}
+
+void TestFileChooser::chooserOpensInTheFolderAskedFor()
+{
+    // The name offered is a full path elsewhere; the folder asked for still wins.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("current")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("earlier")));
+    FileChooserRequest request;
+    request.initialName = dir.path() + QStringLiteral("/earlier/Main.java");
+    request.initialFolder = dir.path() + QStringLiteral("/current");
+    request.filter = QStringLiteral("Java Source Files (*.java)|*.java|All Files (*.*)|*.*||");
+    QString shownFolder;
+    whenChooserShows([&](QFileDialog* chooser) {
+        shownFolder = chooser->directory().absolutePath();
+        chooser->reject();
+    });
+    QString path;
+    QVERIFY(!CUserInterface().ChooseFile(nullptr, request, &path));
+    QCOMPARE(shownFolder, request.initialFolder);
 }
 
 QTEST_MAIN(TestFileChooser)

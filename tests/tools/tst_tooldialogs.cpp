@@ -3,6 +3,7 @@
 
 #include "common/ScriptedUi.h"
 #include "platform/DataExchange.h"
+#include "platform/FileDialog.h"
 #include "platform/MDIFrameWnd.h"
 #include "platform/WinApp.h"
 #include "tools/DialogDriver.h"
@@ -75,6 +76,8 @@ private slots:
     void browseTakesTheDialogsOwnPartOfTheName();
     void browseAsksWithTheDialogsFilterTitleAndName_data();
     void browseAsksWithTheDialogsFilterTitleAndName();
+    void browseOpensInTheCurrentFolder_data();
+    void browseOpensInTheCurrentFolder();
     void browseCancelledKeepsTheField_data();
     void browseCancelledKeepsTheField();
     void commandFieldIsNeverSeen_data();
@@ -470,6 +473,36 @@ void TestToolDialogs::browseAsksWithTheDialogsFilterTitleAndName()
     QVERIFY(!r.hideReadOnly);
     QVERIFY(!r.fileMustExist);
     QVERIFY(!r.pathMustExist);
+}
+
+void TestToolDialogs::browseOpensInTheCurrentFolder_data()
+{
+    typingStopsAtFiveHundredCharacters_data();
+}
+
+void TestToolDialogs::browseOpensInTheCurrentFolder()
+{
+    QFETCH(ToolKind, kind);
+    const QString first = m_dir.path() + "/first";
+    const QString saved = m_dir.path() + "/saved";
+    QVERIFY(QDir().mkpath(first));
+    QVERIFY(QDir().mkpath(saved));
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
+    m_ui.fileAnswers.enqueue(first + "/Main.java");
+    showOnce(*t.dialog, m_ui, [&](QDialog* w) { click(w, t.browseId); });
+
+    // Save As into another folder, as the editor does it, moves the current folder there.
+    CFileDialog saveAs(false, QStringLiteral("java"), QStringLiteral("Other.java"));
+    m_ui.fileAnswers.enqueue(saved + "/Other.java");
+    QCOMPARE(saveAs.DoModal(), int(IDOK));
+
+    showOnce(*t.dialog, m_ui, [&](QDialog* w) { click(w, t.browseId); });
+    QCOMPARE(m_ui.fileRequests.size(), 3);
+    QCOMPARE(m_ui.fileRequests.at(0).initialFolder, m_dir.path());
+    QCOMPARE(m_ui.fileRequests.at(2).initialFolder, saved);
+    // The field's value is still offered as the name.
+    QCOMPARE(m_ui.fileRequests.at(2).initialName, *t.file);
 }
 
 void TestToolDialogs::browseCancelledKeepsTheField_data()
