@@ -3,6 +3,7 @@
 #include "platform/Archive.h"
 #include "platform/CmdTarget.h"
 #include "platform/Document.h"
+#include "platform/EditCtrl.h"
 #include "platform/File.h"
 #include "platform/FindReplaceDialog.h"
 #include "platform/FindState.h"
@@ -19,7 +20,6 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPrinter>
@@ -64,87 +64,9 @@ QFont systemFont()
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
 }
 
-// Every CR, LF and CR LF as CR LF, as the editor stores pasted line breaks.
-QByteArray withCrLf(const QByteArray& bytes)
-{
-    QByteArray result;
-    result.reserve(bytes.size() + bytes.size() / 8);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            result.append(c);
-            continue;
-        }
-        result.append("\r\n");
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-    }
-    return result;
-}
-
-// Where to cut the text to at most this many bytes: never between CR and LF, never inside a
-// character.
-qsizetype cutPoint(const QByteArray& bytes, qsizetype keep)
-{
-    if (keep > 0 && bytes[keep - 1] == '\r' && bytes[keep] == '\n')
-        return keep - 1;
-    while (keep > 0 && (uchar(bytes[keep]) & 0xC0) == 0x80)
-        --keep;
-    return keep;
-}
-
 } // namespace
 
-// The editor, with pasted and dropped text cut to what the limit leaves room for. Every other
-// insertion that does not fit is refused whole (see limitInsertion).
-class CEditView::LimitedEdit : public QsciScintilla {
-public:
-    explicit LimitedEdit(CEditView* view) : QsciScintilla(view), m_pView(view) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        // Alt with a character key belongs to the menus, never to the text.
-        const Qt::KeyboardModifiers mods = event->modifiers();
-        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty() &&
-            event->text().front().isPrint()) {
-            event->ignore();
-            return;
-        }
-        // The component takes a key's text only when its first unit is printable, which a
-        // character beyond the basic plane (a surrogate pair) never is; it takes such text from
-        // an input method, so it gets it that way.
-        if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !event->text().isEmpty() &&
-            event->text().front().isHighSurrogate()) {
-            QInputMethodEvent commit;
-            commit.setCommitString(event->text());
-            inputMethodEvent(&commit);
-            return;
-        }
-        QsciScintilla::keyPressEvent(event);
-    }
-
-    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override
-    {
-        QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
-        if (rectangular)
-            return bytes;
-        if (SendScintilla(SCI_GETPASTECONVERTENDINGS))
-            bytes = withCrLf(bytes);
-        const long selection =
-            SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART);
-        const qint64 room =
-            qint64(m_pView->GetLimitText()) - m_pView->GetBufferLength() + selection;
-        if (bytes.size() <= room)
-            return bytes;
-        return bytes.left(cutPoint(bytes, qsizetype(std::max<qint64>(room, 0))));
-    }
-
-private:
-    CEditView* m_pView;
-};
-
-CEditView::CEditView() : m_pEdit(new LimitedEdit(this))
+CEditView::CEditView() : m_pEdit(new CEditCtrl(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -158,6 +80,11 @@ CEditView::CEditView() : m_pEdit(new LimitedEdit(this))
 }
 
 CEditView::~CEditView() = default;
+
+QsciScintilla& CEditView::GetEditCtrl() const
+{
+    return *m_pEdit;
+}
 
 void CEditView::setUpControl()
 {

@@ -12,6 +12,7 @@
 #include <optional>
 
 class CArchive;
+class CEditCtrl;
 class CPrintJob;
 class QFont;
 class QsciScintilla;
@@ -25,7 +26,7 @@ public:
     CEditView();
     ~CEditView() override;
 
-    QsciScintilla& GetEditCtrl() const { return *m_pEdit; }
+    QsciScintilla& GetEditCtrl() const;
 
     // Writes the text to the archive, or reads the whole file from it into the text; a file
     // longer than the limit is refused with a message of its own.
@@ -70,8 +71,6 @@ protected:
     void OnEditSelectAll();
 
 private:
-    class LimitedEdit;
-
     void setUpControl();
     void addEditCommands();
     void addFindAndPrintCommands();
@@ -84,7 +83,7 @@ private:
     void limitInsertion(int length);
     bool isSelectionEmpty() const;
 
-    QsciScintilla* m_pEdit;
+    CEditCtrl* m_pEdit;
     int m_nLimitText = kMaxText;
     std::optional<QFont> m_viewFont; // empty: the system font
 };

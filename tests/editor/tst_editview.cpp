@@ -79,6 +79,8 @@ private slots:
     void editorHoldsBytesWithCrLfAndNoWrap();
     void bytesGoInAndOutUnconverted();
     void enterInsertsCrLf();
+    void enterIndentsAsThePreviousLine_data();
+    void enterIndentsAsThePreviousLine();
     void typedTextIsStoredAsUtf8_data();
     void typedTextIsStoredAsUtf8();
     void clipboardCarriesUtf8BothWays();
@@ -130,6 +132,48 @@ void TestEditView::enterInsertsCrLf()
     QTest::keyClick(&e.edit(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(e.bytes(), QByteArray("ab\r\nc\r\n"));
     QVERIFY(e.doc->IsModified());
+}
+
+void TestEditView::enterIndentsAsThePreviousLine_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("caret"); // -1: the end
+    QTest::addColumn<QByteArray>("result");
+    QTest::newRow("tabs") << QByteArray("x\r\n\t\tint a;") << -1
+                          << QByteArray("x\r\n\t\tint a;\r\n\t\t");
+    QTest::newRow("blanks") << QByteArray("    int a;") << -1 << QByteArray("    int a;\r\n    ");
+    QTest::newRow("blanks and tabs as they are")
+        << QByteArray(" \t  \tx") << -1 << QByteArray(" \t  \tx\r\n \t  \t");
+    QTest::newRow("no indent") << QByteArray("class A {") << -1 << QByteArray("class A {\r\n");
+    QTest::newRow("middle of a line") << QByteArray("\tab") << 2 << QByteArray("\ta\r\n\tb");
+    QTest::newRow("caret inside the indent")
+        << QByteArray("\t\t\tx") << 1 << QByteArray("\t\r\n\t\t\tx");
+    QTest::newRow("blank line") << QByteArray("\t\t") << -1 << QByteArray("\t\t\r\n\t\t");
+    QTest::newRow("after a lone CR")
+        << QByteArray("\tx\r  y") << -1 << QByteArray("\tx\r  y\r\n  ");
+}
+
+void TestEditView::enterIndentsAsThePreviousLine()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, caret);
+    QFETCH(QByteArray, result);
+    Editor e;
+    e.start(text);
+    if (caret >= 0)
+        e.send(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    QTest::keyClick(&e.edit(), Qt::Key_Return);
+    QCOMPARE(e.bytes(), result);
+    QVERIFY(e.doc->IsModified());
+    // The caret stands after the indent.
+    QTest::keyClicks(&e.edit(), "z");
+    const qsizetype typedAt = (caret < 0 ? text.size() : caret) + result.size() - text.size();
+    QCOMPARE(e.bytes(), result.left(typedAt) + "z" + result.mid(typedAt));
+    // One undo takes back the typing, the next the line break with its indent.
+    QVERIFY(e.run(ID_EDIT_UNDO));
+    QCOMPARE(e.bytes(), result);
+    QVERIFY(e.run(ID_EDIT_UNDO));
+    QCOMPARE(e.bytes(), text);
 }
 
 void TestEditView::typedTextIsStoredAsUtf8_data()

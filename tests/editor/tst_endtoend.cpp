@@ -84,7 +84,9 @@ void TestEndToEnd::typeSaveCloseAndReopenFromTheRecentList()
     press(Qt::Key_Return);
     press(Qt::Key_Tab);
     typeText("int x;");
+    // The new line starts indented as the one before it.
     press(Qt::Key_Return);
+    press(Qt::Key_Backspace);
     typeText("}");
     const QByteArray typed = "class Hello {\r\n\tint x;\r\n}";
     QCOMPARE(Workbench::text(wb.documents().front()), typed);

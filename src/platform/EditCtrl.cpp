@@ -1,0 +1,113 @@
+#include "platform/EditCtrl.h"
+
+#include "platform/TextSearch.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+CEditCtrl::CEditCtrl(QWidget* pParent) : QsciScintilla(pParent) {}
+
+QByteArray CEditCtrl::WithCrLf(const QByteArray& bytes)
+{
+    QByteArray result;
+    result.reserve(bytes.size() + bytes.size() / 8);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            result.append(c);
+            continue;
+        }
+        result.append("\r\n");
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+    }
+    return result;
+}
+
+qsizetype CEditCtrl::CutPoint(const QByteArray& bytes, qsizetype nKeep)
+{
+    if (nKeep >= bytes.size())
+        return bytes.size();
+    if (nKeep > 0 && bytes[nKeep - 1] == '\r' && bytes[nKeep] == '\n')
+        return nKeep - 1;
+    while (nKeep > 0 && (uchar(bytes[nKeep]) & 0xC0) == 0x80)
+        --nKeep;
+    return nKeep;
+}
+
+void CEditCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (isMenuKey(event)) {
+        event->ignore();
+        return;
+    }
+    if (typeOutsideTheBasicPlane(event) || breakLineWithIndent(event))
+        return;
+    QsciScintilla::keyPressEvent(event);
+}
+
+bool CEditCtrl::isMenuKey(const QKeyEvent* event) const
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty() &&
+           event->text().front().isPrint();
+}
+
+bool CEditCtrl::typeOutsideTheBasicPlane(const QKeyEvent* event)
+{
+    // The component takes a key's text only when its first unit is printable, which a
+    // character beyond the basic plane (a surrogate pair) never is; it takes such text from an
+    // input method, so it gets it that way.
+    if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || event->text().isEmpty() ||
+        !event->text().front().isHighSurrogate())
+        return false;
+    QInputMethodEvent commit;
+    commit.setCommitString(event->text());
+    inputMethodEvent(&commit);
+    return true;
+}
+
+bool CEditCtrl::breakLineWithIndent(const QKeyEvent* event)
+{
+    const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (!isEnter || mods != Qt::NoModifier || isListActive() ||
+        SendScintilla(SCI_GETSELECTIONS) != 1 || SendScintilla(SCI_SELECTIONISRECTANGLE))
+        return false;
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long lineStart =
+        SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, start));
+    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    QByteArray lineBreak = "\r\n";
+    for (long i = lineStart; i < start && isBlank(text[i]); ++i)
+        lineBreak.append(text[i]);
+    // One insertion: the limit lets all of it in or none, and one undo takes it back.
+    SendScintilla(SCI_REPLACESEL, lineBreak.constData());
+    SendScintilla(SCI_SCROLLCARET);
+    return true;
+}
+
+QByteArray CEditCtrl::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
+    if (rectangular)
+        return bytes;
+    if (SendScintilla(SCI_GETPASTECONVERTENDINGS))
+        bytes = WithCrLf(bytes);
+    const long selection =
+        SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART);
+    const long room = AfxTextRoom(this) + selection;
+    if (bytes.size() <= room)
+        return bytes;
+    return bytes.left(CutPoint(bytes, qsizetype(std::max(room, 0L))));
+}

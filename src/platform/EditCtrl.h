@@ -1,0 +1,27 @@
+#pragma once
+// The edit control of the text-edit view: the editor component with the manners of a plain edit
+// control. Pasted and dropped text is cut to the room the text limit leaves (kTextLimitProperty);
+// Enter starts the new line with the blanks and tabs that begin the line it breaks; Alt with a
+// character belongs to the menus; any character typed goes in as UTF-8.
+
+#include <Qsci/qsciscintilla.h>
+
+class CEditCtrl : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit CEditCtrl(QWidget* pParent = nullptr);
+
+    // Every CR, LF and CR LF as CR LF, as the control stores pasted line breaks.
+    static QByteArray WithCrLf(const QByteArray& bytes);
+    // Where to cut bytes to at most nKeep: never between CR and LF, never inside a character.
+    static qsizetype CutPoint(const QByteArray& bytes, qsizetype nKeep);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+
+private:
+    bool isMenuKey(const QKeyEvent* event) const;
+    bool typeOutsideTheBasicPlane(const QKeyEvent* event);
+    bool breakLineWithIndent(const QKeyEvent* event);
+};
