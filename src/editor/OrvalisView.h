@@ -15,6 +15,8 @@ public:
 
     void OnViewChangeFont();
     void OnFont();
+    // Asks for a line number and puts the caret at the start of that line.
+    void OnEditGoToLine();
 
     // The font chosen at the latest Change Font that ended with OK; empty before.
     const std::optional<QFont>& font() const { return m_font; }

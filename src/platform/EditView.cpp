@@ -36,7 +36,8 @@ namespace {
 using Sci = QsciScintillaBase;
 
 // Keys of the editor component that a plain edit control does not have; most of them change
-// the text in ways the user would not expect from this program.
+// the text in ways the user would not expect from this program. Redo is the view's command, with
+// the keys of the accelerator table.
 constexpr QsciCommand::Command kUnboundCommands[] = {
     QsciCommand::Redo,
     QsciCommand::LineDelete,
@@ -238,6 +239,10 @@ void CEditView::addEditCommands()
     OnUpdateCommandUI(ID_EDIT_UNDO, [this](CCmdUI* pCmdUI) {
         pCmdUI->Enable(m_pEdit->SendScintilla(Sci::SCI_CANUNDO) != 0);
     });
+    OnCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
+    OnUpdateCommandUI(ID_EDIT_REDO, [this](CCmdUI* pCmdUI) {
+        pCmdUI->Enable(m_pEdit->SendScintilla(Sci::SCI_CANREDO) != 0);
+    });
     OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
     OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     for (UINT id : {ID_EDIT_CUT, ID_EDIT_COPY})
@@ -255,6 +260,11 @@ void CEditView::addEditCommands()
 void CEditView::OnEditUndo()
 {
     m_pEdit->SendScintilla(Sci::SCI_UNDO);
+}
+
+void CEditView::OnEditRedo()
+{
+    m_pEdit->SendScintilla(Sci::SCI_REDO);
 }
 
 void CEditView::OnEditCut()

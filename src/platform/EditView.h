@@ -65,6 +65,7 @@ protected:
     virtual void OnEditChange();
 
     void OnEditUndo();
+    void OnEditRedo();
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();

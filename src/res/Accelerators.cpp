@@ -33,9 +33,9 @@ constexpr AccelRes kFrameKeys[] = {
 };
 
 constexpr AccelRes kDocumentKeys[] = {
-    {kCtrl, 'A', ID_EDIT_SELECT_ALL},
-    {kCtrl, 'F', ID_EDIT_FIND},
-    {kCtrl | FLASTENTRY, 'R', ID_EDIT_REPLACE},
+    {kCtrl, 'A', ID_EDIT_SELECT_ALL}, {kCtrl, 'F', ID_EDIT_FIND},
+    {kCtrl, 'G', ID_EDIT_GOTOLINE},   {kCtrl, 'R', ID_EDIT_REPLACE},
+    {kCtrl, 'Y', ID_EDIT_REDO},       {kCtrl | kShift | FLASTENTRY, 'Z', ID_EDIT_REDO},
 };
 
 constexpr AccelTableRes kTables[] = {

@@ -119,6 +119,13 @@ constexpr DlgItemRes kError[] = {
     {C::CText, 0, "(i.e., JavaC, Java.exe, or Appletviewer.exe.)", 7, 31, 172, 16, 0},
 };
 
+constexpr DlgItemRes kGoToLine[] = {
+    {C::LText, 0, "&Line number:", 7, 9, 50, 8, 0},
+    {C::Edit, IDC_LINE_NUMBER, "", 60, 7, 60, 14, kEditStyle | DS_TABSTOP},
+    {C::DefPushButton, IDOK, "OK", 7, 28, 50, 14, DS_TABSTOP},
+    {C::PushButton, IDCANCEL, "Cancel", 70, 28, 50, 14, DS_TABSTOP},
+};
+
 constexpr DialogRes kDialogs[] = {
     {IDD_ABOUTBOX, "About Orvalis", 217, 79, kDialogFace, kDialogPoints, kAbout},
     {IDD_BUILD, "Build Your Java", 282, 162, kDialogFace, kDialogPoints, kBuild},
@@ -128,6 +135,7 @@ constexpr DialogRes kDialogs[] = {
     {IDD_EXECUTE_JAVA, "Execute Java", 226, 182, kDialogFace, kDialogPoints, kExecuteJava},
     {IDD_MAKER_INFO, "Wendmark", 186, 114, kDialogFace, kDialogPoints, kMakerInfo},
     {IDD_APPLETVIEWER, "Appletviewer", 186, 170, kDialogFace, kDialogPoints, kAppletViewer},
+    {IDD_GOTOLINE, "Go To Line", 127, 49, kDialogFace, kDialogPoints, kGoToLine},
 };
 
 } // namespace

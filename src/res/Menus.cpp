@@ -38,6 +38,7 @@ constexpr MenuItemRes kFileDocument[] = {
 
 constexpr MenuItemRes kEdit[] = {
     {K::Command, "&Undo\tCtrl+Z", ID_EDIT_UNDO},
+    {K::Command, "Re&do\tCtrl+Y", ID_EDIT_REDO},
     kSeparator,
     {K::Command, "Select &All\tCtrl+A", ID_EDIT_SELECT_ALL},
     kSeparator,
@@ -47,6 +48,7 @@ constexpr MenuItemRes kEdit[] = {
     kSeparator,
     {K::Command, "&Find\tCtrl+F", ID_EDIT_FIND},
     {K::Command, "&Replace\tCtrl+R", ID_EDIT_REPLACE},
+    {K::Command, "&Go To Line...\tCtrl+G", ID_EDIT_GOTOLINE},
 };
 
 constexpr MenuItemRes kViewFrame[] = {

@@ -51,6 +51,7 @@ constexpr StringRes kStrings[] = {
     // ID_VIEW_CHANGEFONT has no string on purpose: its prompt is an empty message pane.
     {ID_FONT, "Change the Current Font\nFont"},
     {ID_JAVA_TESTAPPLET, "Test your Applet using Appletviewer.exe\nAppletviewer (F2)"},
+    {ID_EDIT_GOTOLINE, "Move to a specified line\nGo To Line"},
     {ID_NEXT_MESSAGE, "Go to the next message of the build output\nNext Message"},
     {ID_PREV_MESSAGE, "Go to the previous message of the build output\nPrevious Message"},
     {IDS_APP_TITLE, "Orvalis"},
@@ -86,6 +87,7 @@ constexpr StringRes kStrings[] = {
     {ID_EDIT_REPLACE, "Replace specific text with different text\nReplace"},
     {ID_EDIT_SELECT_ALL, "Select the entire document\nSelect All"},
     {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
     {ID_WINDOW_NEW, "Open another window for the active document\nNew Window"},
     {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
     {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},

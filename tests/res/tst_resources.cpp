@@ -301,6 +301,7 @@ void TestResources::everyDialogTemplateExists_data()
     QTest::newRow("applet") << IDD_APPLETVIEWER << sans << 8;
     QTest::newRow("hint") << IDD_HINT << QStringLiteral("Arial") << 10;
     QTest::newRow("error") << IDD_ERROR << sans << 8;
+    QTest::newRow("go to line") << IDD_GOTOLINE << sans << 8;
 }
 
 void TestResources::everyDialogTemplateExists()
