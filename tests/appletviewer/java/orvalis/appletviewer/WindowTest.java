@@ -3,6 +3,8 @@ package orvalis.appletviewer;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
+import java.util.jar.JarEntry;
+import java.util.jar.JarOutputStream;
 
 /**
  * Applets really shown in windows, driven through their Applet menu by the Recorder fixture,
@@ -71,20 +73,35 @@ final class WindowTest {
         check.equal("Quit ends with 0", 0, result.status());
     }
 
-    /** An applet that could not be loaded leaves the others shown, and the status failing. */
+    /**
+     * An applet that could not be loaded leaves the others shown, and the status failing; the
+     * one shown comes from its ARCHIVE jar.
+     */
     private static void checkStatusAfterAClassNotFound(Check check, Path classes, Path pages)
             throws Exception {
         Path log = pages.resolve("partial.log");
+        Path jars = Files.createDirectories(pages.resolve("jars"));
+        jar(jars.resolve("recorder.jar"), classes, "Recorder.class");
         ViewerProcess.write(pages.resolve("Partial.html"), "<applet code=Missing></applet>"
-                + "<applet code=Recorder codebase=../classes><param name=script value=Close>"
-                + "<param name=log value='" + log + "'></applet>");
+                + "<applet code=Recorder codebase=jars archive=\"other.jar, recorder.jar\">"
+                + "<param name=script value=Close><param name=log value='" + log + "'></applet>");
         ViewerProcess.Result result = ViewerProcess.run(pages, null, List.of(), "Partial.html");
         check.equal("partly loaded: the missing class's line",
                 "orvalis-appletviewer: class Missing not found (looked in the CLASSPATH and "
                         + pages.toFile().toURI() + ")\n",
                 result.stderr());
-        check.that("partly loaded: the other applet ran\n" + read(log), read(log).contains("1 destroy\n"));
+        check.that("partly loaded: the other applet ran from its jar\n" + read(log),
+                read(log).contains(" codebase=" + jars.toFile().toURI() + " ")
+                        && read(log).endsWith("1 destroy\n"));
         check.equal("partly loaded: the run ends with 1", 1, result.status());
+    }
+
+    private static void jar(Path jar, Path classes, String name) throws java.io.IOException {
+        try (JarOutputStream out = new JarOutputStream(Files.newOutputStream(jar))) {
+            out.putNextEntry(new JarEntry(name));
+            out.write(Files.readAllBytes(classes.resolve(name)));
+            out.closeEntry();
+        }
     }
 
     private static String read(Path file) throws java.io.IOException {
