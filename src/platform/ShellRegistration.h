@@ -17,11 +17,19 @@ struct ShellFileType {
 };
 
 // Registers the document type with the desktop; meant to run at every start, and cheap when
-// nothing changed. On Linux: a desktop entry and the icons in the XDG data folder, and the
-// association in the XDG config folder's mimeapps.list, where another program's default is left
-// alone. Failures are skipped silently.
+// nothing changed. On Linux the association goes into the XDG config folder's mimeapps.list,
+// where another program's default is left alone, and the document icon into the XDG data folder
+// while the type is ours. An installed program (see AfxInstalledDesktopFileName) names its
+// installed entry there; any other writes a desktop entry of its own and the program icon into
+// the XDG data folder. Failures are skipped silently.
 void AfxRegisterShellFileType(const ShellFileType& type);
 
 // The name of the desktop entry that AfxRegisterShellFileType writes for typeId, such as
 // "orvalis.document.desktop"; it is also what mimeapps.list names.
 QString AfxShellDesktopFileName(const QString& typeId);
+
+// The name of the desktop entry that came with the installed program exePath, such as
+// "orvalis.desktop": the entry named after the program file that the desktop finds first in the
+// XDG data folders, when it starts this very program. Empty for a program run from elsewhere,
+// such as its build folder.
+QString AfxInstalledDesktopFileName(const QString& exePath);

@@ -29,3 +29,16 @@ QString AfxXdgCacheHome()
 {
     return xdgHome("XDG_CACHE_HOME", QStringLiteral(".cache"));
 }
+
+QStringList AfxXdgDataDirs()
+{
+    QStringList dirs;
+    const QStringList entries = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'));
+    for (const QString& entry : entries) {
+        if (QDir::isAbsolutePath(entry))
+            dirs.append(QDir::cleanPath(entry));
+    }
+    if (dirs.isEmpty())
+        dirs = QStringList{QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    return dirs;
+}

@@ -2,6 +2,7 @@
 // The user's folders as the XDG base directory rules name them.
 
 #include <QString>
+#include <QStringList>
 
 // $XDG_CONFIG_HOME, or ~/.config when it is unset, empty or not absolute.
 QString AfxXdgConfigHome();
@@ -9,3 +10,6 @@ QString AfxXdgConfigHome();
 QString AfxXdgDataHome();
 // $XDG_CACHE_HOME, or ~/.cache when it is unset, empty or not absolute.
 QString AfxXdgCacheHome();
+// The folders of $XDG_DATA_DIRS in their order (relative entries left out), or /usr/local/share
+// and /usr/share when it names none.
+QStringList AfxXdgDataDirs();

@@ -1,18 +1,16 @@
 #include "platform/ShellRegistration.h"
 
+#include "common/XdgSandbox.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 namespace {
-
-constexpr const char* kEnvironment[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "HOME"};
 
 const QByteArray kOurDefault = "text/x-java=orvalis.document.desktop";
 const QByteArray kOurAdded = "text/x-java=orvalis.document.desktop;";
@@ -37,6 +35,10 @@ private slots:
     void typeThatCannotBeNamedSafelyWritesNothing_data();
     void typeThatCannotBeNamedSafelyWritesNothing();
     void unwritableConfigStillLeavesTheDesktopEntry();
+    void documentIconIsShownOnlyWhileTheTypeIsOurs_data();
+    void documentIconIsShownOnlyWhileTheTypeIsOurs();
+    void iconsThatAreNotOursStay_data();
+    void iconsThatAreNotOursStay();
 
 private:
     ShellFileType javaType() const;
@@ -47,33 +49,19 @@ private:
     static QByteArray groupLine(const QByteArray& entry, const QByteArray& group,
                                 const QByteArray& key);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QList<std::optional<QByteArray>> m_savedEnvironment;
+    QString documentIconPath() const;
+
+    std::unique_ptr<XdgSandbox> m_dir;
 };
 
 void TestShellRegistration::init()
 {
-    m_savedEnvironment.clear();
-    for (const char* name : kEnvironment) {
-        m_savedEnvironment.append(qEnvironmentVariableIsSet(name)
-                                      ? std::optional<QByteArray>(qgetenv(name))
-                                      : std::nullopt);
-    }
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<XdgSandbox>();
     QVERIFY(m_dir->isValid());
-    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-    qputenv("HOME", m_dir->filePath(QStringLiteral("home")).toUtf8());
 }
 
 void TestShellRegistration::cleanup()
 {
-    for (qsizetype i = 0; i < m_savedEnvironment.size(); ++i) {
-        if (m_savedEnvironment[i])
-            qputenv(kEnvironment[i], *m_savedEnvironment[i]);
-        else
-            qunsetenv(kEnvironment[i]);
-    }
     m_dir.reset();
 }
 
@@ -95,12 +83,17 @@ ShellFileType TestShellRegistration::javaType() const
 
 QString TestShellRegistration::dataPath(const QString& relative) const
 {
-    return m_dir->filePath(QStringLiteral("data/") + relative);
+    return m_dir->path(QStringLiteral("data/") + relative);
+}
+
+QString TestShellRegistration::documentIconPath() const
+{
+    return dataPath(QStringLiteral("icons/hicolor/32x32/mimetypes/text-x-java.png"));
 }
 
 QString TestShellRegistration::mimeAppsPath() const
 {
-    return m_dir->filePath(QStringLiteral("config/mimeapps.list"));
+    return m_dir->path(QStringLiteral("config/mimeapps.list"));
 }
 
 QByteArray TestShellRegistration::fileBytes(const QString& path)
@@ -337,7 +330,7 @@ void TestShellRegistration::filesThatAlreadyMatchAreNotRewritten()
 
 void TestShellRegistration::foldersFollowTheEnvironmentAtCallTime()
 {
-    const QString home = m_dir->filePath(QStringLiteral("home"));
+    const QString home = m_dir->path(QStringLiteral("home"));
     qunsetenv("XDG_DATA_HOME");
     qputenv("XDG_CONFIG_HOME", "relative/config");
 
@@ -383,19 +376,84 @@ void TestShellRegistration::typeThatCannotBeNamedSafelyWritesNothing()
     type.exePath = exePath;
     AfxRegisterShellFileType(type);
 
-    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("data"))));
-    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("config"))));
+    QVERIFY(!QFileInfo::exists(m_dir->path(QStringLiteral("data"))));
+    QVERIFY(!QFileInfo::exists(m_dir->path(QStringLiteral("config"))));
 }
 
 void TestShellRegistration::unwritableConfigStillLeavesTheDesktopEntry()
 {
     // The config "folder" is a file, so mimeapps.list cannot be made.
-    QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("config")), "not a folder"));
+    QVERIFY(writeBytes(m_dir->path(QStringLiteral("config")), "not a folder"));
 
     AfxRegisterShellFileType(javaType());
 
     QVERIFY(QFile::exists(dataPath(QStringLiteral("applications/orvalis.document.desktop"))));
-    QCOMPARE(fileBytes(m_dir->filePath(QStringLiteral("config"))), QByteArray("not a folder"));
+    QCOMPARE(fileBytes(m_dir->path(QStringLiteral("config"))), QByteArray("not a folder"));
+    // Nothing says the type is ours, so its icon is not shown as ours either.
+    QVERIFY(!QFileInfo::exists(documentIconPath()));
+}
+
+void TestShellRegistration::documentIconIsShownOnlyWhileTheTypeIsOurs_data()
+{
+    QTest::addColumn<QByteArray>("mimeApps");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("free type") << QByteArray() << true;
+    QTest::newRow("ours already") << "[Default Applications]\n" + kOurDefault + "\n" << true;
+    QTest::newRow("another program's")
+        << QByteArray("[Default Applications]\ntext/x-java=emacs.desktop\n") << false;
+    QTest::newRow("another program's ahead of ours")
+        << QByteArray(
+               "[Default Applications]\ntext/x-java=emacs.desktop;orvalis.document.desktop\n")
+        << false;
+}
+
+// An icon that was put in while the type was ours goes again when another program has it.
+void TestShellRegistration::documentIconIsShownOnlyWhileTheTypeIsOurs()
+{
+    QFETCH(QByteArray, mimeApps);
+    QFETCH(bool, shown);
+
+    AfxRegisterShellFileType(javaType());
+    QVERIFY(QFileInfo(documentIconPath()).isFile());
+    if (!mimeApps.isEmpty())
+        QVERIFY(writeBytes(mimeAppsPath(), mimeApps));
+
+    AfxRegisterShellFileType(javaType());
+
+    QCOMPARE(QFileInfo::exists(documentIconPath()), shown);
+    QVERIFY(QFile::exists(dataPath(QStringLiteral("applications/orvalis.document.desktop"))));
+}
+
+void TestShellRegistration::iconsThatAreNotOursStay_data()
+{
+    QTest::addColumn<bool>("link");
+
+    QTest::newRow("other picture") << false;
+    QTest::newRow("link to our picture") << true;
+}
+
+void TestShellRegistration::iconsThatAreNotOursStay()
+{
+    QFETCH(bool, link);
+
+    AfxRegisterShellFileType(javaType());
+    const QByteArray ourPicture = fileBytes(documentIconPath());
+    QVERIFY(QFile::remove(documentIconPath()));
+    if (link) {
+        // Our very bytes, but behind a link the user made.
+        const QString picture = m_dir->path(QStringLiteral("picture.png"));
+        QVERIFY(writeBytes(picture, ourPicture));
+        QVERIFY(QFile::link(picture, documentIconPath()));
+    } else {
+        QVERIFY(writeBytes(documentIconPath(), "the user's own picture"));
+    }
+    QVERIFY(writeBytes(mimeAppsPath(), "[Default Applications]\ntext/x-java=emacs.desktop\n"));
+
+    AfxRegisterShellFileType(javaType());
+
+    QVERIFY(QFileInfo::exists(documentIconPath()));
+    QCOMPARE(QFileInfo(documentIconPath()).isSymLink(), link);
 }
 
 QTEST_GUILESS_MAIN(TestShellRegistration)

@@ -11,6 +11,8 @@ class TestXdgPaths : public QObject {
 private slots:
     void foldersFollowAbsoluteVariablesOnly_data();
     void foldersFollowAbsoluteVariablesOnly();
+    void dataDirsKeepTheirOrderAndSkipRelativeEntries_data();
+    void dataDirsKeepTheirOrderAndSkipRelativeEntries();
 };
 
 void TestXdgPaths::foldersFollowAbsoluteVariablesOnly_data()
@@ -41,6 +43,37 @@ void TestXdgPaths::foldersFollowAbsoluteVariablesOnly()
     qputenv("XDG_DATA_HOME", savedData);
     QCOMPARE(gotConfig, config);
     QCOMPARE(gotData, data);
+}
+
+void TestXdgPaths::dataDirsKeepTheirOrderAndSkipRelativeEntries_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QStringList>("dirs");
+    const QStringList standard{"/usr/local/share", "/usr/share"};
+    QTest::newRow("unset") << QByteArray() << standard;
+    QTest::newRow("two folders") << QByteArray("/opt/o/share/:/usr/share")
+                                 << QStringList{"/opt/o/share", "/usr/share"};
+    QTest::newRow("relative and empty entries")
+        << QByteArray("share::/b/share:./c") << QStringList{"/b/share"};
+    QTest::newRow("nothing absolute") << QByteArray("rel:other") << standard;
+}
+
+void TestXdgPaths::dataDirsKeepTheirOrderAndSkipRelativeEntries()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QStringList, dirs);
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+    const QByteArray saved = qgetenv("XDG_DATA_DIRS");
+    if (value.isNull())
+        qunsetenv("XDG_DATA_DIRS");
+    else
+        qputenv("XDG_DATA_DIRS", value);
+    const QStringList got = AfxXdgDataDirs();
+    if (wasSet)
+        qputenv("XDG_DATA_DIRS", saved);
+    else
+        qunsetenv("XDG_DATA_DIRS");
+    QCOMPARE(got, dirs);
 }
 
 QTEST_GUILESS_MAIN(TestXdgPaths)
