@@ -2,8 +2,9 @@
 BUILD ?= build
 ROUNDS ?= 7
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench install deb clean
 
 all: build
 
@@ -30,6 +31,15 @@ bench:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 	bench/run.sh $(BUILD) $(ROUNDS)
+
+# DESTDIR, when given, is put in front of every installed path (for staging).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: build
+	@scripts/install-deps.sh deb
+	cd $(BUILD) && cpack -G DEB
+	scripts/check-deb.sh "$$(ls -t $(BUILD)/orvalis_*.deb | head -n 1)" $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

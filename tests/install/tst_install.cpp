@@ -1,0 +1,230 @@
+// What `make install` lays out, run from this build tree into temporary folders: every file in
+// its place, files the desktop's own checkers accept, and an installed workbench that knows its
+// installed desktop entry.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kBuildDir = QStringLiteral(ORVALIS_BUILD_DIR);
+const QString kJar = QStringLiteral("share/orvalis/orvalis-appletviewer.jar");
+const QString kDesktopEntry = QStringLiteral("share/applications/orvalis.desktop");
+const QString kMetainfo = QStringLiteral("share/metainfo/org.orvalis.orvalis.metainfo.xml");
+
+} // namespace
+
+class TestInstall : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void installLaysOutEveryFile_data();
+    void installLaysOutEveryFile();
+    void installedFilesPassTheirCheckers_data();
+    void installedFilesPassTheirCheckers();
+    void installedWorkbenchNamesItsInstalledEntry();
+
+private:
+    static QString install(const QString& prefix, const QString& destDir);
+    static QStringList filesBelow(const QString& root);
+    static QStringList expectedFiles();
+    QString prefix() const { return m_dir.filePath(QStringLiteral("prefix")); }
+
+    QTemporaryDir m_dir;
+};
+
+// Returns the installer's messages when it fails, an empty string when it succeeds.
+QString TestInstall::install(const QString& prefix, const QString& destDir)
+{
+    QProcess installer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DESTDIR"));
+    if (!destDir.isEmpty())
+        environment.insert(QStringLiteral("DESTDIR"), destDir);
+    installer.setProcessEnvironment(environment);
+    installer.setProcessChannelMode(QProcess::MergedChannels);
+    installer.start(QStringLiteral(ORVALIS_CMAKE),
+                    {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), prefix});
+    if (!installer.waitForFinished(120000) || installer.exitStatus() != QProcess::NormalExit ||
+        installer.exitCode() != 0) {
+        return QStringLiteral("cmake --install failed:\n") +
+               QString::fromLocal8Bit(installer.readAll());
+    }
+    return QString();
+}
+
+QStringList TestInstall::filesBelow(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(root).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+QStringList TestInstall::expectedFiles()
+{
+    QStringList files{
+        QStringLiteral("bin/orvalis"),
+        QStringLiteral("bin/orvalis-cmd"),
+        kDesktopEntry,
+        kMetainfo,
+        QStringLiteral("share/man/man1/orvalis.1"),
+        QStringLiteral("share/man/man1/orvalis-cmd.1"),
+    };
+    for (const char* size : {"16x16", "32x32", "64x64", "128x128"}) {
+        const QString folder = QStringLiteral("share/icons/hicolor/") + QLatin1String(size);
+        files.append(folder + QStringLiteral("/apps/orvalis.png"));
+        files.append(folder + QStringLiteral("/mimetypes/orvalis-text-x-java.png"));
+    }
+    // The applet viewer is built only where the build found a JDK.
+    if (QFileInfo::exists(kBuildDir + QLatin1Char('/') + kJar))
+        files.append(kJar);
+    files.sort();
+    return files;
+}
+
+void TestInstall::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QString failure = install(prefix(), QString());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestInstall::installLaysOutEveryFile_data()
+{
+    QTest::addColumn<bool>("staged");
+
+    QTest::newRow("into a prefix") << false;
+    QTest::newRow("staged with DESTDIR") << true;
+}
+
+void TestInstall::installLaysOutEveryFile()
+{
+    QFETCH(bool, staged);
+
+    QString root = prefix();
+    QString installedPrefix = prefix();
+    if (staged) {
+        const QString stage = m_dir.filePath(QStringLiteral("stage"));
+        installedPrefix = QStringLiteral("/usr/local");
+        const QString failure = install(installedPrefix, stage);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        root = stage + installedPrefix;
+        QCOMPARE(QDir(stage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"usr"});
+    }
+
+    QCOMPARE(filesBelow(root), expectedFiles());
+    for (const char* program : {"bin/orvalis", "bin/orvalis-cmd"}) {
+        const QFileInfo info(root + QLatin1Char('/') + QLatin1String(program));
+        QVERIFY2(info.isExecutable(), program);
+    }
+    QFile entry(root + QLatin1Char('/') + kDesktopEntry);
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QByteArray text = entry.readAll();
+    const QByteArray program = installedPrefix.toUtf8() + "/bin/orvalis";
+    QVERIFY2(text.contains("\nExec=" + program + " /dde %F\n"), text.constData());
+    QVERIFY2(text.contains("\nExec=" + program + " /dde /p %F\n"), text.constData());
+    QVERIFY(text.contains("\nCategories=Development;IDE;Java;\n"));
+    QVERIFY(text.contains("\nMimeType=text/x-java;\n"));
+    QVERIFY(text.contains("\nIcon=orvalis\n"));
+}
+
+void TestInstall::installedFilesPassTheirCheckers_data()
+{
+    QTest::addColumn<QString>("checker");
+    QTest::addColumn<QStringList>("arguments");
+
+    const QString root = prefix() + QLatin1Char('/');
+    QTest::newRow("desktop entry")
+        << QStringLiteral("desktop-file-validate") << QStringList{root + kDesktopEntry};
+    QTest::newRow("AppStream record")
+        << QStringLiteral("appstreamcli")
+        << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
+                       QStringLiteral("--pedantic"), root + kMetainfo};
+    for (const char* page : {"orvalis.1", "orvalis-cmd.1"}) {
+        QTest::newRow(page) << QStringLiteral("man")
+                            << QStringList{QStringLiteral("--warnings"), QStringLiteral("-l"),
+                                           QStringLiteral("-Tutf8"),
+                                           root + QStringLiteral("share/man/man1/") + page};
+    }
+}
+
+void TestInstall::installedFilesPassTheirCheckers()
+{
+    QFETCH(QString, checker);
+    QFETCH(QStringList, arguments);
+
+    const QString program = QStandardPaths::findExecutable(checker);
+    if (program.isEmpty())
+        QSKIP(qPrintable(checker + QStringLiteral(" is not installed")));
+    QProcess process;
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray messages = process.readAllStandardError();
+    const QByteArray output = process.readAllStandardOutput();
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             (output + messages).constData());
+    // desktop-file-validate and man report problems on stderr and still end with 0.
+    QVERIFY2(messages.trimmed().isEmpty(), messages.constData());
+}
+
+// The installed program, started in a home of its own, points the user's association at the
+// installed entry and writes no entry of its own that would name the program's folder.
+void TestInstall::installedWorkbenchNamesItsInstalledEntry()
+{
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    // The system's folders stay, for the media type database.
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"),
+                       prefix() + QStringLiteral("/share:/usr/local/share:/usr/share"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess workbench;
+    workbench.setProcessEnvironment(environment);
+    workbench.setProcessChannelMode(QProcess::ForwardedChannels);
+    workbench.start(prefix() + QStringLiteral("/bin/orvalis"));
+    QVERIFY(workbench.waitForStarted());
+    const QString mimeApps = home + QStringLiteral("/config/mimeapps.list");
+    const QString documentIcon =
+        home + QStringLiteral("/data/icons/hicolor/32x32/mimetypes/text-x-java.png");
+    // The icon is the last file the registration writes.
+    for (int waited = 0; waited < 60000 && !QFileInfo::exists(documentIcon); waited += 50) {
+        if (workbench.state() != QProcess::Running)
+            break;
+        QTest::qWait(50);
+    }
+    const bool running = workbench.state() == QProcess::Running;
+    workbench.kill();
+    workbench.waitForFinished();
+
+    QVERIFY(running);
+    QVERIFY(QFileInfo::exists(documentIcon));
+    QFile file(mimeApps);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[Default Applications]\ntext/x-java=orvalis.desktop\n\n"
+                                        "[Added Associations]\ntext/x-java=orvalis.desktop;\n"));
+    QCOMPARE(filesBelow(home + QStringLiteral("/data")),
+             QStringList{"icons/hicolor/32x32/mimetypes/text-x-java.png"});
+}
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "tst_install.moc"
