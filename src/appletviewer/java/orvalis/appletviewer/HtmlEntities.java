@@ -19,8 +19,8 @@ final class HtmlEntities {
         int i = 0;
         while (i < text.length()) {
             char c = text.charAt(i);
-            int end = c == '&' ? text.indexOf(';', i) : -1;
-            String decoded = end > i && end - i <= LONGEST ? reference(text.substring(i + 1, end)) : null;
+            int end = c == '&' ? semicolonAfter(text, i) : -1;
+            String decoded = end > i ? reference(text.substring(i + 1, end)) : null;
             if (decoded == null) {
                 out.append(c);
                 i++;
@@ -30,6 +30,17 @@ final class HtmlEntities {
             }
         }
         return out.toString();
+    }
+
+    /** The semicolon that ends a reference starting at the ampersand, looked for nearby only. */
+    private static int semicolonAfter(String text, int ampersand) {
+        int last = Math.min(text.length() - 1, ampersand + LONGEST);
+        for (int i = ampersand + 1; i <= last; i++) {
+            if (text.charAt(i) == ';') {
+                return i;
+            }
+        }
+        return -1;
     }
 
     /** The text of one reference without its & and ;, or null when it is not one we know. */
