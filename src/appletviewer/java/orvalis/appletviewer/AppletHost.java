@@ -20,6 +20,9 @@ import java.util.concurrent.TimeoutException;
 final class AppletHost implements AppletWindow.Commands {
     private enum State { EMPTY, LOADED, INITIALIZED, STARTED, STOPPED, DESTROYED }
 
+    // How long Close and Quit wait for an applet's stop and destroy.
+    static final long CLOSE_WAIT_MS = 3000;
+
     private final AppletTag tag;
     private final URL codeBase;
     private final String classPath;
@@ -103,12 +106,31 @@ final class AppletHost implements AppletWindow.Commands {
 
     @Override
     public void close() {
-        run(() -> {
+        if (thread.isShutdown()) {
+            return;
+        }
+        Future<?> closing = thread.submit(() -> {
+            appletSpoke = false;
             tearDown();
             finish();
-            session.closed(this);
         });
         thread.shutdown();
+        Thread waiter = new Thread(() -> closeWhenDone(closing), "close " + tag.code);
+        waiter.setDaemon(true);
+        waiter.start();
+    }
+
+    /** An applet stuck in its own code still loses its window after a while. */
+    private void closeWhenDone(Future<?> closing) {
+        try {
+            closing.get(CLOSE_WAIT_MS, TimeUnit.MILLISECONDS);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        } catch (ExecutionException | TimeoutException e) {
+            page.remove(this);
+            window.dispose();
+        }
+        session.closed(this);
     }
 
     @Override

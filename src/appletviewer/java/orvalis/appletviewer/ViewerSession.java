@@ -8,9 +8,6 @@ import java.util.List;
  * with System.exit, since an applet's own threads would otherwise keep it alive.
  */
 final class ViewerSession {
-    // Quit waits this long for each applet's stop and destroy, so a stuck applet cannot keep it.
-    private static final long QUIT_WAIT_MS = 3000;
-
     private final List<AppletHost> hosts = new ArrayList<>();
     private final int exitStatus;
 
@@ -41,7 +38,7 @@ final class ViewerSession {
             open = new ArrayList<>(hosts);
         }
         for (AppletHost host : open) {
-            host.shutDown(QUIT_WAIT_MS);
+            host.shutDown(AppletHost.CLOSE_WAIT_MS);
         }
         System.exit(exitStatus);
     }

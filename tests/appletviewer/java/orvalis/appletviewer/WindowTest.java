@@ -19,10 +19,11 @@ final class WindowTest {
         try {
             Path classes = Files.createDirectories(folder.resolve("classes"));
             Path pages = Files.createDirectories(folder.resolve("pages"));
-            ViewerProcess.compileFixtures(classes, "Recorder", "Thrower");
+            ViewerProcess.compileFixtures(classes, "Recorder", "Thrower", "Hanger");
             checkMenuCommands(check, classes, pages);
             checkQuitAfterAFailingInit(check, classes, pages);
             checkStatusAfterAClassNotFound(check, classes, pages);
+            checkCloseOfAStuckApplet(check, classes, pages);
         } finally {
             ClassPathTest.deleteTree(folder);
         }
@@ -94,6 +95,15 @@ final class WindowTest {
                 read(log).contains(" codebase=" + jars.toFile().toURI() + " ")
                         && read(log).endsWith("1 destroy\n"));
         check.equal("partly loaded: the run ends with 1", 1, result.status());
+    }
+
+    /** Close takes the window of an applet stuck in its start, and the program ends. */
+    private static void checkCloseOfAStuckApplet(Check check, Path classes, Path pages)
+            throws Exception {
+        ViewerProcess.write(pages.resolve("Stuck.html"), "<applet code=Hanger></applet>");
+        ViewerProcess.Result result = ViewerProcess.run(pages, classes.toString(), List.of(), "Stuck.html");
+        check.equal("stuck applet: Close still ends the run, with 0", 0, result.status());
+        check.equal("stuck applet: stderr", "", result.stderr());
     }
 
     private static void jar(Path jar, Path classes, String name) throws java.io.IOException {
