@@ -1,12 +1,16 @@
 #include "cmd/CmdApp.h"
 
 #include "cmd/CmdInterpreter.h"
+#include "cmd/CmdLog.h"
 #include "cmd/CmdParser.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
-CCmdApp::CCmdApp(std::FILE* in, std::FILE* out, std::FILE* err) : m_in(in), m_out(out), m_err(err)
+CCmdApp::CCmdApp(std::FILE* in, std::FILE* out, std::FILE* err)
+    : m_in(in), m_out(out), m_err(err), m_appletViewerJar(defaultAppletViewerJar())
 {
 }
 
@@ -31,22 +35,48 @@ int CCmdApp::run(const QStringList& arguments)
         return UsageStatus;
     }
     words.removeFirst();
-    const int status = runCommand(words.join(u' '));
+    CCmdInterpreter interpreter(CCmdEnvironment(QProcessEnvironment::systemEnvironment()), m_out,
+                                m_err);
+    interpreter.setAppletViewerJar(m_appletViewerJar);
+    CCmdLog log;
+    if (!m_logPath.isEmpty())
+        openLog(&log, &interpreter);
+    const int status = runCommand(&interpreter, words.join(u' '));
     if (terminal)
-        finishInTerminal(status);
+        finishInTerminal(status, interpreter.keepsConsole() || m_logFailed);
     return status;
 }
 
-int CCmdApp::runCommand(const QString& command)
+QString CCmdApp::defaultAppletViewerJar()
 {
-    CCmdInterpreter interpreter(CCmdEnvironment(QProcessEnvironment::systemEnvironment()), m_out,
-                                m_err);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../share/orvalis/orvalis-appletviewer.jar"));
+}
+
+void CCmdApp::openLog(CCmdLog* log, CCmdInterpreter* interpreter)
+{
+    QString error;
+    if (log->open(m_logPath, &error)) {
+        interpreter->setLog(log);
+        return;
+    }
+    // The run goes on without its copy; the console says why the workbench will see nothing.
+    m_logFailed = true;
+    const QByteArray message = QStringLiteral("The log file %1 cannot be written: %2.\n")
+                                   .arg(m_logPath, error)
+                                   .toLocal8Bit();
+    std::fwrite(message.constData(), 1, size_t(message.size()), m_err);
+    std::fflush(m_err);
+}
+
+int CCmdApp::runCommand(CCmdInterpreter* interpreter, const QString& command)
+{
     if (isScriptFile(command))
-        return interpreter.runScript(command);
+        return interpreter->runScript(command);
     const QString posixName = CCmdParser::toPosix(command);
-    if (isScriptFile(posixName))
-        return interpreter.runScript(posixName);
-    return interpreter.runCommandLine(command);
+    if (!CCmdParser::startsWithDrive(command) && isScriptFile(posixName))
+        return interpreter->runScript(posixName);
+    return interpreter->runCommandLine(command);
 }
 
 bool CCmdApp::isScriptFile(const QString& name)
@@ -58,10 +88,10 @@ bool CCmdApp::isScriptFile(const QString& name)
                              suffix == QStringLiteral("cmd"));
 }
 
-void CCmdApp::finishInTerminal(int status)
+void CCmdApp::finishInTerminal(int status, bool keepOpen)
 {
     std::fprintf(m_out, "\nExit status %d.\n", status);
-    if (status != 0) {
+    if (keepOpen || status != 0) {
         std::fputs("Press Enter to close this window.", m_out);
         std::fflush(m_out);
         for (int c = std::fgetc(m_in); c != '\n' && c != EOF; c = std::fgetc(m_in)) {

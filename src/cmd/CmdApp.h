@@ -7,13 +7,19 @@
 // one, are one command line (a program file on its own is run, not read as a script). The exit
 // status is that of the last program run.
 // --terminal says that the interpreter has a terminal window of its own, which closes when it
-// exits: it then reports the status at the end and, when it is not 0, waits for Enter so that
-// the messages stay readable.
-// --log names a file that receives a copy of what the programs print.
+// exits: it then reports the status at the end and waits for Enter whenever the run left
+// something to read (a failure, a program's output, a Java program or applet that ran), so a
+// silent, successful build or a del closes the window at once.
+// --log names an existing file that receives a copy of what the programs print.
+// A script that names HOME\bin\appletviewer.exe of a JDK without one runs our own viewer,
+// share/orvalis/orvalis-appletviewer.jar beside our bin folder, with that JDK's java.
 
 #include <QStringList>
 
 #include <cstdio>
+
+class CCmdInterpreter;
+class CCmdLog;
 
 class CCmdApp {
 public:
@@ -27,12 +33,16 @@ public:
     int run(const QStringList& arguments);
 
 private:
-    int runCommand(const QString& command);
-    void finishInTerminal(int status);
+    static QString defaultAppletViewerJar();
+    void openLog(CCmdLog* log, CCmdInterpreter* interpreter);
+    int runCommand(CCmdInterpreter* interpreter, const QString& command);
+    void finishInTerminal(int status, bool keepOpen);
     static bool isScriptFile(const QString& name);
 
     std::FILE* m_in;
     std::FILE* m_out;
     std::FILE* m_err;
     QString m_logPath;
+    QString m_appletViewerJar;
+    bool m_logFailed = false;
 };

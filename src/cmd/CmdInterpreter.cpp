@@ -2,11 +2,31 @@
 
 #include "cmd/CmdParser.h"
 #include "cmd/ProgramFinder.h"
+#include "cmd/ProgramRunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+
+namespace {
+
+// Programs whose run the user watches: the console stays open after them even when they
+// printed nothing and succeeded, so that the user sees that they ran and how they ended.
+constexpr const char* kWatchedPrograms[] = {"appletviewer", "java", "javaw"};
+
+bool isWatched(const QString& path)
+{
+    QString name = QFileInfo(path).fileName().toLower();
+    if (name.endsWith(QStringLiteral(".exe")))
+        name.chop(4);
+    for (const char* watched : kWatchedPrograms) {
+        if (name == QLatin1String(watched))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 CCmdInterpreter::CCmdInterpreter(const CCmdEnvironment& env, std::FILE* out, std::FILE* err)
     : m_env(env), m_out(out), m_err(err)
@@ -15,6 +35,13 @@ CCmdInterpreter::CCmdInterpreter(const CCmdEnvironment& env, std::FILE* out, std
 
 int CCmdInterpreter::runScript(const QString& path)
 {
+    if (m_depth >= MaxNesting) {
+        fail(QStringLiteral("Batch files are nested more than %1 deep; the run is stopped.\n")
+                 .arg(MaxNesting),
+             FailureStatus);
+        m_stopped = true;
+        return m_status;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         fail(QStringLiteral("The batch file %1 cannot be found.\n").arg(path), FailureStatus);
@@ -22,8 +49,13 @@ int CCmdInterpreter::runScript(const QString& path)
     }
     const QStringList lines = CCmdParser::splitLines(QString::fromLocal8Bit(file.readAll()));
     file.close();
-    for (const QString& line : lines)
+    ++m_depth;
+    for (const QString& line : lines) {
+        if (m_stopped)
+            break;
         runLine(line, true);
+    }
+    --m_depth;
     return m_status;
 }
 
@@ -117,33 +149,69 @@ void CCmdInterpreter::deleteFiles(const QStringList& files)
 
 void CCmdInterpreter::runProgram(const CCmdStatement& statement)
 {
+    // C:\JDK1.1.6\bin\javac.exe names a drive, never a folder below the current one, where
+    // anybody may have put a program of that name.
+    if (CCmdParser::startsWithDrive(statement.text)) {
+        notRecognized(statement.text);
+        return;
+    }
     const QString& program = statement.words.first();
     if (isScript(program)) {
         runScript(program);
         return;
     }
-    const QString path = CProgramFinder::find(program, m_env.value(QStringLiteral("PATH")));
-    if (path.isEmpty()) {
-        fail(QStringLiteral("'%1' is not recognized as an internal or external command,\n"
-                            "operable program or batch file.\n")
-                 .arg(statement.text),
-             NotFoundStatus);
-        return;
+    QString path;
+    QStringList arguments = statement.words.mid(1);
+    if (findProgram(statement, &path, &arguments))
+        startProgram(path, arguments);
+}
+
+bool CCmdInterpreter::findProgram(const CCmdStatement& statement, QString* path,
+                                  QStringList* arguments)
+{
+    const QString& program = statement.words.first();
+    *path = CProgramFinder::find(program, m_env.value(QStringLiteral("PATH")));
+    if (!path->isEmpty())
+        return true;
+    const QString java = CProgramFinder::javaBesideAppletViewer(program);
+    if (java.isEmpty()) {
+        notRecognized(statement.text);
+        return false;
     }
+    if (!QFileInfo(m_appletViewerJar).isFile()) {
+        fail(QStringLiteral("'%1' cannot be run: this JDK has no appletviewer, and the applet "
+                            "viewer of Orvalis (%2) is not installed.\n")
+                 .arg(statement.text, m_appletViewerJar),
+             NotFoundStatus);
+        return false;
+    }
+    *path = java;
+    *arguments = QStringList{QStringLiteral("-jar"), m_appletViewerJar} + *arguments;
+    return true;
+}
+
+void CCmdInterpreter::startProgram(const QString& path, const QStringList& arguments)
+{
     std::fflush(m_out);
     std::fflush(m_err);
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    process.setProcessEnvironment(m_env.processEnvironment());
-    process.start(path, statement.words.mid(1));
-    if (!process.waitForStarted(-1)) {
-        fail(QStringLiteral("'%1' could not be started: %2\n").arg(path, process.errorString()),
+    CProgramRunner runner(fileno(m_out), m_log);
+    const CProgramRunner::Result result = runner.run(path, arguments, m_env.processEnvironment());
+    if (!result.started) {
+        fail(QStringLiteral("'%1' could not be started: %2\n").arg(path, result.error),
              NotStartedStatus);
         return;
     }
-    process.waitForFinished(-1);
-    m_status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 255;
+    m_status = result.status;
+    if (result.status != 0 || result.printed > 0 || isWatched(path))
+        m_keepConsole = true;
+}
+
+void CCmdInterpreter::notRecognized(const QString& program)
+{
+    fail(QStringLiteral("'%1' is not recognized as an internal or external command,\n"
+                        "operable program or batch file.\n")
+             .arg(program),
+         NotFoundStatus);
 }
 
 bool CCmdInterpreter::isScript(const QString& path) const
@@ -164,4 +232,5 @@ void CCmdInterpreter::fail(const QString& message, int status)
 {
     print(m_err, message);
     m_status = status;
+    m_keepConsole = true;
 }

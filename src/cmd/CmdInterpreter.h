@@ -1,11 +1,15 @@
 #pragma once
 // Carries out batch scripts and single command lines the way a DOS command interpreter does,
-// running each program with the interpreter's own standard channels and waiting for it.
+// running each program with the interpreter's stdin and waiting for it. What the programs print
+// on either channel goes to the interpreter's stdout and, when there is one, into the log; the
+// interpreter's own messages go to its stderr and are not logged.
 
 #include "cmd/CmdEnvironment.h"
 #include "cmd/CmdStatement.h"
 
 #include <cstdio>
+
+class CCmdLog;
 
 class CCmdInterpreter {
 public:
@@ -19,9 +23,22 @@ public:
     int runCommandLine(const QString& line);
     int status() const { return m_status; }
 
+    // Receives a copy of what the programs print; may be null.
+    void setLog(CCmdLog* log) { m_log = log; }
+    // Our applet viewer, run with a JDK's java when that JDK has no appletviewer of its own.
+    void setAppletViewerJar(const QString& path) { m_appletViewerJar = path; }
+    // True when the run left something to read in the console: a failure, output of a
+    // program, or a program the user watches (a Java program or an applet) whatever it did.
+    // Only a run of silent, successful other programs (a build without messages) or of
+    // built-in commands alone has nothing.
+    bool keepsConsole() const { return m_keepConsole; }
+
     static constexpr int NotFoundStatus = 127;
     static constexpr int NotStartedStatus = 126;
     static constexpr int FailureStatus = 1;
+    // Scripts that run scripts: a script that runs itself stops here instead of exhausting
+    // the stack.
+    static constexpr int MaxNesting = 64;
 
 private:
     void runLine(const QString& line, bool prompt);
@@ -30,6 +47,9 @@ private:
     void showVariables(const QString& prefix);
     void deleteFiles(const QStringList& files);
     void runProgram(const CCmdStatement& statement);
+    bool findProgram(const CCmdStatement& statement, QString* path, QStringList* arguments);
+    void startProgram(const QString& path, const QStringList& arguments);
+    void notRecognized(const QString& program);
     bool isScript(const QString& path) const;
     void print(std::FILE* stream, const QString& text);
     void fail(const QString& message, int status);
@@ -37,6 +57,11 @@ private:
     CCmdEnvironment m_env;
     std::FILE* m_out;
     std::FILE* m_err;
+    CCmdLog* m_log = nullptr;
+    QString m_appletViewerJar;
     bool m_echo = true;
+    bool m_keepConsole = false;
+    bool m_stopped = false; // the nesting limit ends the whole run
+    int m_depth = 0;
     int m_status = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "cmd/CmdEnvironment.h"
 
+#include <QFileInfo>
+
 namespace {
 
 bool isBlank(QChar c)
@@ -27,15 +29,26 @@ qsizetype wordEnd(const QString& text, qsizetype from)
 
 QStringList CCmdParser::splitLines(const QString& script)
 {
-    if (script.isEmpty())
-        return {};
-    QString text = script;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.remove(u'\r');
-    QStringList lines = text.split(u'\n');
+    // A line break inside double quotes belongs to the quoted text: a file name holding one
+    // must not turn the rest of its name into commands.
+    QStringList lines;
+    QString line;
+    bool quoted = false;
+    for (const QChar c : script) {
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == u'\n') {
+            lines += line;
+            line.clear();
+            continue;
+        } else if (!quoted && c == u'\r') {
+            continue; // the CR of CR LF, or a lone one, which DOS drops as well
+        }
+        line += c;
+    }
     // A line end after the last line does not start another one.
-    if (text.endsWith(u'\n'))
-        lines.removeLast();
+    if (!line.isEmpty() || (!script.isEmpty() && lines.isEmpty()))
+        lines += line;
     return lines;
 }
 
@@ -124,7 +137,7 @@ void CCmdParser::parseSet(const QString& rest, CCmdStatement* statement)
         return;
     }
     statement->text = assignment.left(equals).trimmed();
-    statement->value = toPosix(assignment.mid(equals + 1));
+    statement->value = toPosixWord(assignment.mid(equals + 1));
     statement->kind =
         statement->text.isEmpty() ? CCmdStatement::Kind::Invalid : CCmdStatement::Kind::Set;
 }
@@ -132,7 +145,7 @@ void CCmdParser::parseSet(const QString& rest, CCmdStatement* statement)
 void CCmdParser::parseDelete(const QString& rest, CCmdStatement* statement)
 {
     for (const QString& word : splitWords(rest))
-        statement->words += toPosix(word);
+        statement->words += toPosixWord(word);
     statement->kind =
         statement->words.isEmpty() ? CCmdStatement::Kind::Invalid : CCmdStatement::Kind::Delete;
 }
@@ -145,7 +158,7 @@ void CCmdParser::parseProgram(const QString& line, CCmdStatement* statement)
     statement->kind = CCmdStatement::Kind::Program;
     statement->text = words.first();
     for (const QString& word : words)
-        statement->words += toPosix(word);
+        statement->words += toPosixWord(word);
 }
 
 QStringList CCmdParser::splitWords(const QString& text)
@@ -179,4 +192,21 @@ QString CCmdParser::toPosix(const QString& text)
     result.replace(u'\\', u'/');
     result.replace(u';', u':');
     return result;
+}
+
+QString CCmdParser::toPosixWord(const QString& word)
+{
+    const bool dosOnly = word.contains(u'\\') || word.contains(u';');
+    if (!dosOnly)
+        return word;
+    // "a;b.java" or a name holding a backslash is a legal POSIX name; mapping it would name
+    // another file.
+    const QFileInfo info(word);
+    return info.exists() || info.isSymLink() ? word : toPosix(word);
+}
+
+bool CCmdParser::startsWithDrive(const QString& word)
+{
+    return word.size() >= 3 && word.at(0).isLetter() && word.at(0).unicode() < 0x80 &&
+           word.at(1) == u':' && (word.at(2) == u'\\' || word.at(2) == u'/');
 }

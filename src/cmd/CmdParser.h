@@ -2,7 +2,8 @@
 // The batch dialect that orvalis-cmd understands: the few things the workbench's scripts use,
 // in the forms a DOS command interpreter accepts them.
 //
-// - Lines end at CR LF or LF; a lone CR is dropped, as the DOS interpreter drops it.
+// - Lines end at CR LF or LF; a lone CR is dropped, as the DOS interpreter drops it. Inside
+//   double quotes neither CR nor LF ends the line: both stay part of the quoted text.
 // - "%NAME%" becomes the variable's value (empty when unset), "%%" one '%'. A '%' without a
 //   closing one stays as it is.
 // - A leading '@' keeps the line out of the prompt echo.
@@ -15,8 +16,10 @@
 //
 // The scripts speak DOS, the programs POSIX: in SET values and in every word of a command
 // line, '\' becomes '/' and ';' becomes ':'. This applies to quoted words as well, because
-// the workbench quotes the paths it writes; an argument meant as plain text that contains
-// either character is changed too.
+// the workbench quotes the paths it writes. A word that names an existing file exactly as
+// written (in the current folder, or an absolute path) is left as it is, so "a;b.java" stays
+// the file it names; an argument meant as plain text that contains either character is
+// changed.
 
 #include "cmd/CmdStatement.h"
 
@@ -31,7 +34,12 @@ public:
     // The line must already be expanded.
     static CCmdStatement parseLine(const QString& line);
     static QStringList splitWords(const QString& text);
+    // The mapping itself, whatever the file system holds.
     static QString toPosix(const QString& text);
+    // A word of a line: mapped unless it names an existing file as written.
+    static QString toPosixWord(const QString& word);
+    // "X:\..." or "X:/...": a DOS path on a drive, which never names a file here.
+    static bool startsWithDrive(const QString& word);
 
 private:
     static void parseEcho(const QString& rest, CCmdStatement* statement);

@@ -1,5 +1,6 @@
 #include "cmd/ProgramFinder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -14,6 +15,17 @@ QString CProgramFinder::find(const QString& program, const QString& searchPath)
     if (!program.endsWith(extension, Qt::CaseInsensitive) || program.size() == extension.size())
         return {};
     return findOne(program.chopped(extension.size()), searchPath);
+}
+
+QString CProgramFinder::javaBesideAppletViewer(const QString& program)
+{
+    const QFileInfo info(program);
+    const QString name = info.fileName().toLower();
+    const bool viewer =
+        name == QStringLiteral("appletviewer") || name == QStringLiteral("appletviewer.exe");
+    if (!viewer || !program.contains(u'/') || info.dir().dirName() != QStringLiteral("bin"))
+        return {};
+    return find(info.dir().filePath(QStringLiteral("java")), QString());
 }
 
 QString CProgramFinder::findOne(const QString& program, const QString& searchPath)

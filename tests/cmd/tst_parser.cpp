@@ -19,6 +19,8 @@ private slots:
     void parseLineClassifiesEachKindOfLine();
     void splitWordsGroupsQuotedBlanks_data();
     void splitWordsGroupsQuotedBlanks();
+    void startsWithDriveTakesOnlyDrivePaths_data();
+    void startsWithDriveTakesOnlyDrivePaths();
 };
 
 void TestParser::splitLinesEndsLinesAtCrLfAndLf_data()
@@ -38,6 +40,13 @@ void TestParser::splitLinesEndsLinesAtCrLfAndLf_data()
     QTest::newRow("blank lines stay") << "a\r\n\r\n\nb" << QStringList{"a", "", "", "b"};
     QTest::newRow("lone CR dropped") << "a\rb\r\nc\r" << QStringList{"ab", "c"};
     QTest::newRow("only a line end") << "\r\n" << QStringList{""};
+    QTest::newRow("LF inside quotes stays")
+        << "javac \"Main\nid\n.java\"\r\nnext" << QStringList{"javac \"Main\nid\n.java\"", "next"};
+    QTest::newRow("CR LF and lone CR inside quotes stay")
+        << "a \"b\r\nc\rd\"\re\r\nf" << QStringList{"a \"b\r\nc\rd\"e", "f"};
+    QTest::newRow("line ends again after the closing quote")
+        << "\"a\" \"b\"\nc" << QStringList{"\"a\" \"b\"", "c"};
+    QTest::newRow("unclosed quote runs to the end") << "a \"b\nc\n" << QStringList{"a \"b\nc\n"};
 }
 
 void TestParser::splitLinesEndsLinesAtCrLfAndLf()
@@ -232,6 +241,31 @@ void TestParser::splitWordsGroupsQuotedBlanks()
     QFETCH(QString, text);
     QFETCH(QStringList, words);
     QCOMPARE(CCmdParser::splitWords(text), words);
+}
+
+void TestParser::startsWithDriveTakesOnlyDrivePaths_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("drive");
+
+    QTest::newRow("backslash") << "C:\\JDK1.1.6\\bin\\javac.exe" << true;
+    QTest::newRow("slash") << "c:/jdk/bin/java" << true;
+    QTest::newRow("drive root") << "Z:\\" << true;
+    QTest::newRow("drive only") << "C:" << false;
+    QTest::newRow("drive-relative") << "C:javac.exe" << false;
+    QTest::newRow("digit") << "1:/x" << false;
+    QTest::newRow("two letters") << "CC:/x" << false;
+    QTest::newRow("letter outside ASCII") << "\u00e9:/x" << false;
+    QTest::newRow("absolute POSIX") << "/usr/bin/javac" << false;
+    QTest::newRow("relative POSIX") << "bin/javac" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestParser::startsWithDriveTakesOnlyDrivePaths()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, drive);
+    QCOMPARE(CCmdParser::startsWithDrive(word), drive);
 }
 
 QTEST_GUILESS_MAIN(TestParser)

@@ -1,0 +1,173 @@
+// What the interpreter runs comes from file names and settings that others may have chosen:
+// it runs only the programs a script names, with the words as the user chose them, and every
+// script ends.
+
+#include "CmdHarness.h"
+
+class TestSafety : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void driveLetterProgramIsNeverRelative_data();
+    void driveLetterProgramIsNeverRelative();
+    void lineBreakInsideQuotesStaysInTheWord_data();
+    void lineBreakInsideQuotesStaysInTheWord();
+    void wordsNamingExistingFilesPassUnchanged_data();
+    void wordsNamingExistingFilesPassUnchanged();
+    void delRemovesTheFileNamedAsWritten();
+    void scriptRunningItselfStopsAtTheNestingLimit_data();
+    void scriptRunningItselfStopsAtTheNestingLimit();
+
+private:
+    CmdHarness m_cmd;
+};
+
+void TestSafety::init()
+{
+    QVERIFY(m_cmd.reset());
+}
+
+void TestSafety::driveLetterProgramIsNeverRelative_data()
+{
+    QTest::addColumn<QString>("planted"); // below the current folder, runs "touch RAN"
+    QTest::addColumn<QByteArray>("line");
+
+    const QByteArray args = " -classpath .;C:\\swing-1.0.3\\swing.jar Hello.java";
+    QTest::newRow("default home, backslashes") << "C:/JDK1.1.6/bin/javac"
+                                               << "@C:\\JDK1.1.6\\bin\\javac.exe" + args;
+    QTest::newRow("forward slashes") << "C:/JDK1.1.6/bin/javac"
+                                     << "@C:/JDK1.1.6/bin/javac.exe" + args;
+    QTest::newRow("small letter") << "d:/jdk/bin/java"
+                                  << QByteArray("@d:\\jdk\\bin\\java.exe Hello");
+    QTest::newRow("quoted") << "C:/Program Files/jdk/bin/javac"
+                            << "@\"C:\\Program Files\\jdk\\bin\\javac.exe\"" + args;
+    QTest::newRow("script on a drive")
+        << "C:/tools/build.bat" << QByteArray("@C:\\tools\\build.bat");
+}
+
+void TestSafety::driveLetterProgramIsNeverRelative()
+{
+    QFETCH(QString, planted);
+    QFETCH(QByteArray, line);
+    const bool script = planted.endsWith(".bat");
+    QVERIFY(CmdHarness::writeFile(m_cmd.root + '/' + planted,
+                                  script ? "@touch RAN" : "#!/bin/sh\ntouch RAN\n", !script));
+
+    const CmdRun result = m_cmd.runScript(line);
+    QCOMPARE(result.status, 127);
+    QVERIFY2(result.err.contains("is not recognized as an internal or external command"),
+             result.err.constData());
+    QVERIFY(!QFile::exists(m_cmd.root + "/RAN"));
+
+    // Given to the interpreter directly, the line is refused the same way.
+    const CmdRun direct = m_cmd.run({"/c", QString::fromLatin1(line.mid(1))});
+    QCOMPARE(direct.status, 127);
+    QVERIFY(!QFile::exists(m_cmd.root + "/RAN"));
+}
+
+void TestSafety::lineBreakInsideQuotesStaysInTheWord_data()
+{
+    QTest::addColumn<QByteArray>("name"); // a chosen file name, as the workbench quotes it
+
+    QTest::newRow("LF") << QByteArray("Main\ntouch PWNED\n.java");
+    QTest::newRow("CR LF") << QByteArray("Main\r\ntouch PWNED\r\n.java");
+    QTest::newRow("lone CR") << QByteArray("Main\rtouch PWNED\r.java");
+    QTest::newRow("blank and LF") << QByteArray("My Main\ntouch PWNED\n.java");
+}
+
+void TestSafety::lineBreakInsideQuotesStaysInTheWord()
+{
+    QFETCH(QByteArray, name);
+    QVERIFY(CmdHarness::writeFile(m_cmd.root + "/show",
+                                  "#!/bin/sh\nfor a; do printf '[%s]' \"$a\"; done\n", true));
+    const CmdRun result = m_cmd.runScript("@echo Orvalis is making a javac.exe system call. \r\n"
+                                          "@echo.\r\n@echo.\r\n./show -g \"" +
+                                          name + "\"\r\n@echo after");
+    QVERIFY(!QFile::exists(m_cmd.root + "/PWNED"));
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.contains("[-g][" + name + "]after\n"), result.out.constData());
+    QCOMPARE(result.err, QByteArray());
+}
+
+void TestSafety::wordsNamingExistingFilesPassUnchanged_data()
+{
+    QTest::addColumn<QString>("word");     // as the script writes it
+    QTest::addColumn<QString>("received"); // what the program gets
+
+    QTest::newRow("existing a;b.java") << "a;b.java"
+                                       << "a;b.java";
+    QTest::newRow("missing c;d.java is mapped") << "c;d.java"
+                                                << "c:d.java";
+    QTest::newRow("existing name with backslash") << "x\\y.java"
+                                                  << "x\\y.java";
+    QTest::newRow("missing name with backslash is mapped") << "p\\q.java"
+                                                           << "p/q.java";
+    QTest::newRow("existing, quoted") << "\"a;b.java\""
+                                      << "a;b.java";
+    QTest::newRow("existing, by absolute path") << "%ROOT%/a;b.java"
+                                                << "%ROOT%/a;b.java";
+    QTest::newRow("class path is mapped") << ".;lib\\a.jar"
+                                          << ".:lib/a.jar";
+    QTest::newRow("existing folder with backslash") << "out\\dir"
+                                                    << "out\\dir";
+}
+
+void TestSafety::wordsNamingExistingFilesPassUnchanged()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, received);
+    QVERIFY(CmdHarness::writeFile(m_cmd.root + "/a;b.java", "class A {}\n"));
+    QVERIFY(CmdHarness::writeFile(m_cmd.root + "/x\\y.java", "class X {}\n"));
+    QVERIFY(QDir(m_cmd.root).mkdir("out\\dir"));
+    // A program whose own name holds a backslash runs as named.
+    QVERIFY(CmdHarness::writeFile(m_cmd.root + "/to\\ol",
+                                  "#!/bin/sh\nfor a; do printf '[%s]' \"$a\"; done\n", true));
+    word.replace("%ROOT%", m_cmd.root);
+    received.replace("%ROOT%", m_cmd.root);
+
+    const CmdRun result = m_cmd.runScript(("@./to\\ol " + word).toLocal8Bit());
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(QString::fromLocal8Bit(result.out), '[' + received + ']');
+}
+
+void TestSafety::delRemovesTheFileNamedAsWritten()
+{
+    QVERIFY(CmdHarness::writeFile(m_cmd.root + "/a;b.bat", "@echo x"));
+    QVERIFY(CmdHarness::writeFile(m_cmd.root + "/a:b.bat", "@echo y"));
+    const CmdRun result = m_cmd.run({"/c", "del a;b.bat"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(!QFile::exists(m_cmd.root + "/a;b.bat"));
+    QVERIFY(QFile::exists(m_cmd.root + "/a:b.bat"));
+}
+
+void TestSafety::scriptRunningItselfStopsAtTheNestingLimit_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QByteArray>("other"); // the script other.bat, when there is one
+
+    // Run twice per level, a script that does not stop the whole run would run 2^64 times.
+    QTest::newRow("directly") << "@echo level\r\n@self.bat" << QByteArray();
+    QTest::newRow("directly, twice") << "@self.bat\r\n@self.bat" << QByteArray();
+    QTest::newRow("through another")
+        << "@other.bat\r\n@other.bat" << QByteArray("@self.bat\r\n@self.bat");
+}
+
+void TestSafety::scriptRunningItselfStopsAtTheNestingLimit()
+{
+    QFETCH(QString, first);
+    QFETCH(QByteArray, other);
+    QVERIFY(CmdHarness::writeFile(m_cmd.root + "/self.bat", first.toLatin1()));
+    if (!other.isEmpty())
+        QVERIFY(CmdHarness::writeFile(m_cmd.root + "/other.bat", other));
+
+    const CmdRun result = m_cmd.run({"/c", "self.bat"});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.err, QByteArray("Batch files are nested more than 64 deep; the run is "
+                                    "stopped.\n"));
+    if (first.startsWith("@echo"))
+        QCOMPARE(result.out.count("level\n"), 64);
+}
+
+QTEST_GUILESS_MAIN(TestSafety)
+#include "tst_safety.moc"
