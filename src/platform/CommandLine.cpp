@@ -11,7 +11,10 @@ int RunCommandLineReal(const QString& line, const QString& /*logPath*/)
 
 #else
 
+#include "platform/InputBlocker.h"
+
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -109,6 +112,22 @@ QStringList terminalCommand()
     return xterm.isEmpty() ? QStringList() : QStringList{xterm, QStringLiteral("-e")};
 }
 
+// Timers and sockets of the program keep running meanwhile, so the caller must not be taken
+// away under us: a tool dialog cannot be closed by the user, and a quit ends only our loop,
+// after which the wait goes on without one.
+void waitPainting(QProcess& process)
+{
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    {
+        const CInputBlocker blocker;
+        if (process.state() != QProcess::NotRunning)
+            loop.exec();
+    }
+    if (process.state() != QProcess::NotRunning)
+        process.waitForFinished(-1);
+}
+
 int runBlocking(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -117,7 +136,10 @@ int runBlocking(const QString& program, const QStringList& arguments)
     process.start(program, arguments);
     if (!process.waitForStarted(-1))
         return -1;
-    process.waitForFinished(-1);
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        waitPainting(process);
+    else
+        process.waitForFinished(-1);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 

@@ -6,6 +6,10 @@
 // understands the batch scripts the tool dialogs write. With a display and a terminal emulator
 // it runs in a terminal window of its own, as the Windows interpreter runs in a console window;
 // otherwise it shares this program's standard channels.
+//
+// In a program with windows the call still returns only when the interpreter has ended, but
+// it runs an event loop meanwhile: the windows repaint, timers and sockets run, and every input
+// event (keys, mouse, wheel, drops, the window system's close requests) is swallowed.
 
 #include <QString>
 
