@@ -1,6 +1,10 @@
 package orvalis.appletviewer;
 
+import com.sun.net.httpserver.HttpServer;
 import java.io.IOException;
+import java.net.InetAddress;
+import java.net.InetSocketAddress;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
@@ -63,8 +67,38 @@ final class ErrorLinesTest {
             for (Row row : ROWS) {
                 checkRow(check, folder, row);
             }
+            checkPagesByHttp(check, folder);
         } finally {
             ClassPathTest.deleteTree(folder);
+        }
+    }
+
+    /** Pages named by http: URL, from a server of our own on the loopback address. */
+    private static void checkPagesByHttp(Check check, Path folder) throws Exception {
+        HttpServer server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), 0), 0);
+        server.createContext("/", exchange -> {
+            byte[] body = "<html><p>No applet here.</p></html>".getBytes(StandardCharsets.UTF_8);
+            boolean found = exchange.getRequestURI().getPath().equals("/Page.html");
+            exchange.sendResponseHeaders(found ? 200 : 404, found ? body.length : -1);
+            if (found) {
+                exchange.getResponseBody().write(body);
+            }
+            exchange.close();
+        });
+        server.start();
+        try {
+            String base = "http://" + server.getAddress().getHostString() + ":"
+                    + server.getAddress().getPort();
+            ViewerProcess.Result page = ViewerProcess.run(folder, null, List.of(), base + "/Page.html");
+            check.equal("http: a page without applets", "orvalis-appletviewer: no applet in " + base
+                    + "/Page.html\n", page.stderr());
+            check.equal("http: its status", 1, page.status());
+            ViewerProcess.Result missing = ViewerProcess.run(folder, null, List.of(), base + "/Gone.html");
+            check.equal("http: a page the server does not have", "orvalis-appletviewer: cannot read "
+                    + base + "/Gone.html: not found\n", missing.stderr());
+            check.equal("http: its status", 1, missing.status());
+        } finally {
+            server.stop(0);
         }
     }
 

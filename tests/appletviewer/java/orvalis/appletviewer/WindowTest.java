@@ -97,11 +97,12 @@ final class WindowTest {
         check.equal("partly loaded: the run ends with 1", 1, result.status());
     }
 
-    /** Close takes the window of an applet stuck in its start, and the program ends. */
+    /** Close takes the window of an applet stuck in its start, and the program ends; the page by URL. */
     private static void checkCloseOfAStuckApplet(Check check, Path classes, Path pages)
             throws Exception {
         ViewerProcess.write(pages.resolve("Stuck.html"), "<applet code=Hanger></applet>");
-        ViewerProcess.Result result = ViewerProcess.run(pages, classes.toString(), List.of(), "Stuck.html");
+        ViewerProcess.Result result = ViewerProcess.run(pages, classes.toString(), List.of(),
+                pages.resolve("Stuck.html").toUri().toString());
         check.equal("stuck applet: Close still ends the run, with 0", 0, result.status());
         check.equal("stuck applet: stderr", "", result.stderr());
     }
