@@ -1,11 +1,18 @@
 #include "platform/ShellOpenChannel.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
+#include <QTimer>
 
 #include <memory>
 
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -13,12 +20,70 @@ namespace {
 // Marks our messages, so that whatever else connects is ignored.
 constexpr quint32 kMagic = 0x4f52564c;
 constexpr int kProbeMsecs = 500;
+// A sender that neither finishes nor goes away is dropped after this long.
+constexpr int kRequestMsecs = 10000;
+// What fits into sun_path with its terminating NUL.
+constexpr qsizetype kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 
 QString userName()
 {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
+    if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name)
         return QString::fromLocal8Bit(entry->pw_name);
-    return QString::number(::getuid());
+    return QString::number(::geteuid());
+}
+
+// The desktop session this process belongs to, as a file name part.
+QString sessionName()
+{
+    QStringList parts;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (const QString value = qEnvironmentVariable(variable); !value.isEmpty())
+            parts << value;
+    }
+    if (parts.isEmpty()) {
+        const QString session = qEnvironmentVariable("XDG_SESSION_ID");
+        parts << (session.isEmpty() ? QStringLiteral("nodisplay") : session);
+    }
+    QString name = parts.join(QLatin1Char('-'));
+    for (QChar& c : name) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char(':') &&
+            c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
+bool isPrivateFolder(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// $XDG_RUNTIME_DIR when it is set and private, else a private folder of ours in the temporary
+// folder, which the listening side makes.
+QString channelFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
+        return QDir::cleanPath(runtime);
+    return QDir::tempPath() + QStringLiteral("/orvalis-") + QString::number(::geteuid());
+}
+
+bool makePrivateFolder(const QString& path)
+{
+    ::mkdir(QFile::encodeName(path).constData(), 0700);
+    return isPrivateFolder(path);
+}
+
+// Whether the process at the other end of fd runs as this user.
+bool peerIsUs(qintptr fd)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == ::geteuid();
 }
 
 QByteArray encode(const QStringList& requests)
@@ -30,15 +95,26 @@ QByteArray encode(const QStringList& requests)
     return bytes;
 }
 
+// Read string by string: the list's own reader reserves room for whatever count the message
+// claims before it looks at the strings.
 QStringList decode(const QByteArray& bytes)
 {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0;
-    QStringList requests;
-    in >> magic >> requests;
-    if (magic != kMagic || in.status() != QDataStream::Ok)
+    quint32 count = 0;
+    in >> magic >> count;
+    // Each string takes at least its four length bytes.
+    if (magic != kMagic || in.status() != QDataStream::Ok || count > quint32(bytes.size()) / 4)
         return {};
+    QStringList requests;
+    for (quint32 i = 0; i < count; ++i) {
+        QString request;
+        in >> request;
+        if (in.status() != QDataStream::Ok)
+            return {};
+        requests << request;
+    }
     return requests;
 }
 
@@ -59,19 +135,34 @@ CShellOpenChannel::~CShellOpenChannel()
 
 QString CShellOpenChannel::ChannelName(const QString& exeName)
 {
-    return exeName + QLatin1Char('-') + userName();
+    const QString folder = channelFolder();
+    QString path = folder + QLatin1Char('/') + exeName + QLatin1Char('-') + userName() +
+                   QLatin1Char('-') + sessionName();
+    if (QFile::encodeName(path).size() > kMaxSocketPath) {
+        // A long display or user name still gives one name per session.
+        const QByteArray hash =
+            QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+        path = folder + QLatin1Char('/') + QString::fromLatin1(hash);
+    }
+    return path;
 }
 
 bool CShellOpenChannel::SendToRunningInstance(const QString& name, const QStringList& requests,
                                               int msecs)
 {
+    const QByteArray message = encode(requests);
+    if (message.size() > kMaxRequestBytes)
+        return false;
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(msecs))
         return false;
+    // A name that somebody else holds gets nothing, not even a file name.
+    if (!peerIsUs(socket.socketDescriptor()))
+        return false;
     // Once written, the requests wait in the socket until the instance reads them, even when
     // it is busy now (a tool run blocks it) and this launch has ended.
-    socket.write(encode(requests));
+    socket.write(message);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(msecs))
             return false;
@@ -82,6 +173,9 @@ bool CShellOpenChannel::SendToRunningInstance(const QString& name, const QString
 
 bool CShellOpenChannel::Listen()
 {
+    const QString folder = QFileInfo(m_strName).absolutePath();
+    if (!isPrivateFolder(folder) && !makePrivateFolder(folder))
+        return false;
     // Asked first: listening with access options puts a new socket in the old one's place even
     // when a live instance still serves it.
     QLocalSocket probe;
@@ -100,25 +194,46 @@ bool CShellOpenChannel::Listen()
 void CShellOpenChannel::acceptConnection()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        struct Incoming {
-            QByteArray bytes;
-            bool done = false;
-        };
-        auto incoming = std::make_shared<Incoming>();
-        const auto finish = [this, socket, incoming] {
-            if (incoming->done)
-                return;
-            incoming->done = true;
-            incoming->bytes.append(socket->readAll());
-            socket->deleteLater();
-            for (const QString& request : decode(incoming->bytes))
-                emit requestReceived(request);
-        };
-        connect(socket, &QLocalSocket::readyRead, socket,
-                [socket, incoming] { incoming->bytes.append(socket->readAll()); });
-        connect(socket, &QLocalSocket::disconnected, this, finish);
-        // A sender that was quick may be gone before we look.
-        if (socket->state() == QLocalSocket::UnconnectedState)
-            finish();
+        if (peerIsUs(socket->socketDescriptor()))
+            serve(socket);
+        else
+            socket->deleteLater(); // closes it unread
     }
+}
+
+void CShellOpenChannel::serve(QLocalSocket* socket)
+{
+    struct Incoming {
+        QByteArray bytes;
+        bool done = false;
+        bool tooLong = false;
+    };
+    auto incoming = std::make_shared<Incoming>();
+    const auto take = [socket, incoming] {
+        if (incoming->tooLong)
+            return;
+        incoming->bytes.append(socket->read(kMaxRequestBytes + 1 - incoming->bytes.size()));
+        if (incoming->bytes.size() > kMaxRequestBytes) {
+            incoming->tooLong = true;
+            incoming->bytes.clear();
+            socket->abort();
+        }
+    };
+    const auto finish = [this, socket, incoming, take] {
+        if (incoming->done)
+            return;
+        incoming->done = true;
+        take();
+        socket->deleteLater();
+        if (incoming->tooLong)
+            return;
+        for (const QString& request : decode(incoming->bytes))
+            emit requestReceived(request);
+    };
+    connect(socket, &QLocalSocket::readyRead, socket, take);
+    connect(socket, &QLocalSocket::disconnected, this, finish);
+    QTimer::singleShot(kRequestMsecs, socket, [socket] { socket->abort(); });
+    // A sender that was quick may be gone before we look.
+    if (socket->state() == QLocalSocket::UnconnectedState)
+        finish();
 }

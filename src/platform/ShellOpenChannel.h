@@ -1,26 +1,35 @@
 #pragma once
 // The way a second launch by the desktop hands its open and print requests to the instance
-// that is already running: a local socket named after the program and the user. The running
-// instance listens; a launch with requests first tries to deliver them there.
+// that is already running: a local socket in the user's runtime folder ($XDG_RUNTIME_DIR, or a
+// private folder of our own in the temporary folder when that is unset), named after the
+// program, the user and the display, so that each desktop session has its own instance. Both
+// ends check that the other runs as the same user, and a request is at most 1 MiB. The client
+// side needs only QCoreApplication.
 
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+class QLocalSocket;
+
 class CShellOpenChannel : public QObject {
     Q_OBJECT
 public:
+    // The largest request that is taken; a longer one is dropped whole.
+    static constexpr qint64 kMaxRequestBytes = 1024 * 1024;
+
     explicit CShellOpenChannel(const QString& name, QObject* parent = nullptr);
     ~CShellOpenChannel() override;
 
-    // The channel's name for a program: its executable's name and the user's.
+    // The path of the channel for a program in this session.
     static QString ChannelName(const QString& exeName);
-    // Hands the requests to the instance listening on name; false when none listens.
+    // Hands the requests to the instance listening on name; false when none of ours listens.
     static bool SendToRunningInstance(const QString& name, const QStringList& requests,
                                       int msecs = 3000);
 
-    // Starts taking requests; false when another live instance has the name already.
+    // Starts taking requests; false when another live instance has the name already, or the
+    // folder is not private to this user.
     bool Listen();
     bool IsListening() const { return m_server.isListening(); }
 
@@ -30,6 +39,7 @@ signals:
 
 private:
     void acceptConnection();
+    void serve(QLocalSocket* socket);
 
     QString m_strName;
     QLocalServer m_server;
