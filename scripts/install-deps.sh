@@ -12,6 +12,10 @@ fi
 if [ "$1" = "deb" ]; then
     PACKAGES="$PACKAGES dpkg-dev file lintian"
 fi
+# `install-deps.sh fuzz`: also clang with its libFuzzer runtime.
+if [ "$1" = "fuzz" ]; then
+    PACKAGES="$PACKAGES clang libclang-rt-14-dev"
+fi
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
