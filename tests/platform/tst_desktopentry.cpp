@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -25,6 +27,7 @@ private slots:
     void execProgramIsReadAsTheDesktopReadsIt();
     void writtenEntryReadsBackItsProgram_data();
     void writtenEntryReadsBackItsProgram();
+    void writtenEntryPassesTheDesktopsChecker();
     void ownEntryIsTheOneTheDesktopTakes_data();
     void ownEntryIsTheOneTheDesktopTakes();
     void entryThatIsNotAFileIsPassedOver();
@@ -124,6 +127,25 @@ void TestDesktopEntry::writtenEntryReadsBackItsProgram()
     const DesktopEntryFields fields{QStringLiteral("Orvalis"), QStringLiteral("Java"), program,
                                     QStringLiteral("orvalis"), QStringLiteral("text/x-java")};
     QCOMPARE(AfxDesktopEntryProgram(AfxDesktopEntryText(fields)), program);
+}
+
+void TestDesktopEntry::writtenEntryPassesTheDesktopsChecker()
+{
+    const QString checker = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (checker.isEmpty())
+        QSKIP("desktop-file-validate is not installed");
+    const DesktopEntryFields fields{
+        QStringLiteral("Orvalis"), QStringLiteral("Java Source Document"),
+        QStringLiteral("/home/a b/$x/orvalis"), QStringLiteral("orvalis.document"),
+        QStringLiteral("text/x-java")};
+    const QString path = m_sandbox->path(QStringLiteral("orvalis.document.desktop"));
+    QVERIFY(writeBytes(path, AfxDesktopEntryText(fields)));
+
+    QProcess process;
+    process.start(checker, {path});
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray messages = process.readAllStandardOutput() + process.readAllStandardError();
+    QVERIFY2(process.exitCode() == 0 && messages.trimmed().isEmpty(), messages.constData());
 }
 
 void TestDesktopEntry::ownEntryIsTheOneTheDesktopTakes_data()
