@@ -31,6 +31,7 @@ private slots:
     void installedFilesPassTheirCheckers_data();
     void installedFilesPassTheirCheckers();
     void installedWorkbenchNamesItsInstalledEntry();
+    void installedInterpreterFindsItsAppletViewer();
 
 private:
     static QString install(const QString& prefix, const QString& destDir);
@@ -224,6 +225,40 @@ void TestInstall::installedWorkbenchNamesItsInstalledEntry()
                                         "[Added Associations]\ntext/x-java=orvalis.desktop;\n"));
     QCOMPARE(filesBelow(home + QStringLiteral("/data")),
              QStringList{"icons/hicolor/32x32/mimetypes/text-x-java.png"});
+}
+
+// A JDK without appletviewer gets our viewer, found from the installed interpreter's own folder.
+void TestInstall::installedInterpreterFindsItsAppletViewer()
+{
+    const QString jar = prefix() + QLatin1Char('/') + kJar;
+    if (!QFileInfo::exists(jar))
+        QSKIP("the applet viewer was not built (no JDK at build time)");
+    // A stand-in java that writes down what it was asked to run.
+    const QString jdk = m_dir.filePath(QStringLiteral("jdk"));
+    QVERIFY(QDir().mkpath(jdk + QStringLiteral("/bin")));
+    QFile java(jdk + QStringLiteral("/bin/java"));
+    QVERIFY(java.open(QIODevice::WriteOnly));
+    java.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$0.args\"\n");
+    java.close();
+    QVERIFY(java.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QProcess interpreter;
+    interpreter.setProcessChannelMode(QProcess::ForwardedChannels);
+    interpreter.setWorkingDirectory(m_dir.path());
+    interpreter.start(prefix() + QStringLiteral("/bin/orvalis-cmd"),
+                      {QStringLiteral("/c"), jdk + QStringLiteral("/bin/appletviewer.exe"),
+                       QStringLiteral("Page.html")});
+    QVERIFY(interpreter.waitForFinished(60000));
+    QCOMPARE(interpreter.exitCode(), 0);
+
+    QFile arguments(java.fileName() + QStringLiteral(".args"));
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    const QList<QByteArray> words = arguments.readAll().split('\n');
+    QCOMPARE(words.size(), 4);
+    QCOMPARE(words[0], QByteArray("-jar"));
+    QCOMPARE(QFileInfo(QString::fromLocal8Bit(words[1])).canonicalFilePath(),
+             QFileInfo(jar).canonicalFilePath());
+    QCOMPARE(words[2], QByteArray("Page.html"));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)
