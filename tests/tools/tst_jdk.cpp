@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -59,6 +60,75 @@ private:
     int m_saved = -1;
 };
 
+// A display of our own (Xvfb) for the applet's window. It is given to the interpreter only: a
+// display in this test's own environment would put the interpreter in a terminal window that
+// waits for Enter.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(60000))
+            number += m_server.readAllStandardOutput();
+        if (!number.trimmed().isEmpty())
+            m_name = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+    ~PrivateDisplay()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(30000);
+        }
+    }
+    QString name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
+
+// Runs the real interpreter as RunCommandLineReal does without a terminal, on the private
+// display, and keeps what it printed.
+class DisplayRunUi : public ScriptedUi {
+public:
+    explicit DisplayRunUi(const QString& display) : m_display(display) {}
+    int RunModal(QDialog* dialog) override { return CUserInterface::RunModal(dialog); }
+    int RunCommandLine(const QString& line, const QString& logPath = QString()) override
+    {
+        commandLines.append(line);
+        commandLogs.append(logPath);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcess interpreter;
+        interpreter.setProcessEnvironment(environment);
+        interpreter.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList arguments;
+        if (!logPath.isEmpty())
+            arguments << QStringLiteral("--log") << logPath;
+        interpreter.start(QStringLiteral(ORVALIS_BIN_DIR "/orvalis-cmd"),
+                          arguments << QStringLiteral("/c") << line);
+        interpreter.waitForFinished(120000);
+        console += interpreter.readAll();
+        exitCodes.append(interpreter.exitStatus() == QProcess::NormalExit ? interpreter.exitCode()
+                                                                          : -1);
+        return exitCodes.last();
+    }
+
+    QByteArray console;
+    QList<int> exitCodes;
+
+private:
+    QString m_display;
+};
+
 QDialog* topModal()
 {
     return qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -99,6 +169,28 @@ const QByteArray kHello = "public class Hello {\n"
                           "    }\n"
                           "}\n";
 
+// Reports how it was shown, then closes its window as the user would; the viewer then ends.
+const QByteArray kShownApplet =
+    "import java.applet.Applet;\n"
+    "import java.awt.*;\n"
+    "import java.awt.event.WindowEvent;\n"
+    "import java.nio.file.*;\n"
+    "@SuppressWarnings(\"removal\")\n"
+    "public class Shown extends Applet {\n"
+    "    public void start() {\n"
+    "        Container parent = getParent();\n"
+    "        while (!(parent instanceof Frame)) parent = parent.getParent();\n"
+    "        Frame frame = (Frame) parent;\n"
+    "        String line = \"title=\" + frame.getTitle() + \" showing=\" + isShowing()\n"
+    "            + \" size=\" + getWidth() + \"x\" + getHeight() + \" text=\" + "
+    "getParameter(\"text\");\n"
+    "        try { Files.writeString(Path.of(getParameter(\"log\")), line + \"\\n\"); }\n"
+    "        catch (java.io.IOException e) { throw new java.io.UncheckedIOException(e); }\n"
+    "        EventQueue.invokeLater(() -> frame.dispatchEvent(\n"
+    "            new WindowEvent(frame, WindowEvent.WINDOW_CLOSING)));\n"
+    "    }\n"
+    "}\n";
+
 } // namespace
 
 class TestJdk : public QObject {
@@ -112,6 +204,7 @@ private slots:
     void buildCompilesTheSourceAndRemovesTheScript();
     void goRunsTheClassAndItsOutputAppears();
     void testAppletStartsTheViewerWithTheClassPath();
+    void testAppletShowsTheAppletThroughOurViewer();
 
 private:
     QString makeFolder(const QString& name);
@@ -127,7 +220,7 @@ private:
 void TestJdk::init()
 {
     if (!QFileInfo::exists(kJdk + "/bin/javac"))
-        QSKIP("Debian's openjdk-17-jdk-headless is not installed");
+        QSKIP("Debian's openjdk-17-jdk is not installed");
     m_ui = RealRunUi();
     m_scope = std::make_unique<ScopedScriptedUi>(m_ui);
     QVERIFY(m_dir.isValid());
@@ -239,6 +332,44 @@ void TestJdk::testAppletStartsTheViewerWithTheClassPath()
                                 QFile::encodeName(fakeJdk) +
                                 "/lib/classes.zip\ncwd=" + QFile::encodeName(folder) + "\n";
     QCOMPARE(readFile(record), expected);
+    QVERIFY(!QFileInfo::exists(folder + "/TempFileForOrvalis.bat"));
+}
+
+void TestJdk::testAppletShowsTheAppletThroughOurViewer()
+{
+    // JDK 17 has no appletviewer, so the interpreter runs our jar with that JDK's java.
+    if (!QFileInfo::exists(
+            QStringLiteral(ORVALIS_BIN_DIR "/../share/orvalis/orvalis-appletviewer.jar")))
+        QSKIP("the applet viewer was not built (no JDK at build time)");
+    PrivateDisplay display;
+    if (display.name().isEmpty())
+        QSKIP("no Xvfb for the applet's window");
+    const QString folder = makeFolder("applet page");
+    QVERIFY(writeFile(folder + "/Shown.java", kShownApplet));
+    QProcess javac;
+    javac.setWorkingDirectory(folder);
+    javac.start(kJdk + "/bin/javac", {QStringLiteral("Shown.java")});
+    QVERIFY(javac.waitForFinished(120000));
+    QCOMPARE(javac.exitCode(), 0);
+    const QString log = folder + "/shown.txt";
+    QVERIFY(writeFile(folder + "/Shown.html",
+                      "<html><applet code=Shown.class width=220 height=90>\n"
+                      "<param name=text value=\"from the page\">\n<param name=log value=\"" +
+                          QFile::encodeName(log) + "\"></applet></html>\n"));
+
+    DisplayRunUi ui(display.name());
+    ScopedScriptedUi scope(ui);
+    CAppletViewerDlg applet(nullptr, kJdk, kSwing);
+    ui.fileAnswers.enqueue(folder + "/Shown.html");
+    driveLaunch(IDC_BROWSE);
+    QCOMPARE(applet.DoModal(), int(IDOK));
+    QCOMPARE(ui.commandLines, QStringList({QStringLiteral("TempFileForOrvalis.bat"),
+                                           QStringLiteral("del TempFileForOrvalis.bat")}));
+    QVERIFY2(!ui.console.contains("orvalis-appletviewer:"), ui.console.constData());
+    QCOMPARE(
+        readFile(log),
+        QByteArray("title=Applet Viewer: Shown showing=true size=220x90 text=from the page\n"));
+    QCOMPARE(ui.exitCodes.first(), 0);
     QVERIFY(!QFileInfo::exists(folder + "/TempFileForOrvalis.bat"));
 }
 
