@@ -71,10 +71,13 @@ void CCmdApp::openLog(CCmdLog* log, CCmdInterpreter* interpreter)
 
 int CCmdApp::runCommand(CCmdInterpreter* interpreter, const QString& command)
 {
+    // A script on a drive is never one below the current folder; the line reports it.
+    if (CCmdParser::startsWithDrive(command))
+        return interpreter->runCommandLine(command);
     if (isScriptFile(command))
         return interpreter->runScript(command);
     const QString posixName = CCmdParser::toPosix(command);
-    if (!CCmdParser::startsWithDrive(command) && isScriptFile(posixName))
+    if (isScriptFile(posixName))
         return interpreter->runScript(posixName);
     return interpreter->runCommandLine(command);
 }

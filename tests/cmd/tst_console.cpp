@@ -5,6 +5,7 @@
 #include "CmdHarness.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -30,6 +31,7 @@ private slots:
     void logIsWrittenOnlyIntoTheFileMadeForIt_data();
     void logIsWrittenOnlyIntoTheFileMadeForIt();
     void programsKeepATerminalWhenTheConsoleIsOne();
+    void processLeftBehindDoesNotHoldTheRun();
 
 private:
     QString writeTool(const QString& name, const QByteArray& body);
@@ -208,6 +210,22 @@ void TestConsole::programsKeepATerminalWhenTheConsoleIsOne()
         shown.append(buffer, n);
     ::close(master);
     QCOMPARE(shown, QByteArray("terminal\r\none\r\ntwo\r\nthree"));
+}
+
+void TestConsole::processLeftBehindDoesNotHoldTheRun()
+{
+    // The program ends at once but leaves a process that keeps its output open far longer than
+    // the harness waits for the interpreter.
+    const QString pidFile = m_cmd.root + "/left.pid";
+    QVERIFY(
+        !writeTool("javac", "sleep 600 & echo $! > '" + pidFile.toLocal8Bit() + "'; echo started")
+             .isEmpty());
+    const CmdRun result = m_cmd.runScript("@" + m_cmd.root.toLocal8Bit() + "/jdk/bin/javac");
+    const qint64 left = CmdHarness::readFile(pidFile).trimmed().toLongLong();
+    if (left > 0)
+        ::kill(pid_t(left), SIGKILL);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray("started\n"));
 }
 
 QTEST_GUILESS_MAIN(TestConsole)

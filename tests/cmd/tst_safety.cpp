@@ -44,6 +44,8 @@ void TestSafety::driveLetterProgramIsNeverRelative_data()
                             << "@\"C:\\Program Files\\jdk\\bin\\javac.exe\"" + args;
     QTest::newRow("script on a drive")
         << "C:/tools/build.bat" << QByteArray("@C:\\tools\\build.bat");
+    QTest::newRow("script on a drive, name as written")
+        << "C:\\tools\\build.bat" << QByteArray("@C:\\tools\\build.bat");
 }
 
 void TestSafety::driveLetterProgramIsNeverRelative()
