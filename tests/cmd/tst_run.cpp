@@ -32,7 +32,7 @@ private slots:
     void statusIsThatOfTheLastProgram();
     void commandLineIsNotEchoed();
     void delRemovesTheScript();
-    void terminalWaitsForEnterOnlyAfterFailure();
+    void terminalClosesAtOnceAfterSilentSuccessAndWaitsAfterFailure();
     void buildAndRunScriptsCompileAndRunJava_data();
     void buildAndRunScriptsCompileAndRunJava();
 
@@ -173,7 +173,7 @@ void TestRun::delRemovesTheScript()
     QCOMPARE(QString::fromLocal8Bit(again.err), "Could Not Find " + script + "\n");
 }
 
-void TestRun::terminalWaitsForEnterOnlyAfterFailure()
+void TestRun::terminalClosesAtOnceAfterSilentSuccessAndWaitsAfterFailure()
 {
     const Run success = run({"--terminal", "/c", "sh -c \"exit 0\""});
     QCOMPARE(success.status, 0);
