@@ -7,10 +7,12 @@
 #include "platform/WinApp.h"
 #include "res/resource.h"
 
+#include <Qsci/qscilexerjava.h>
 #include <Qsci/qsciscintilla.h>
 
 COrvalisView::COrvalisView()
 {
+    SetTextLexer(new QsciLexerJava(this));
     OnCommand(ID_VIEW_CHANGEFONT, [this] { OnViewChangeFont(); });
     OnCommand(ID_FONT, [this] { OnFont(); });
     OnCommand(ID_EDIT_GOTOLINE, [this] { OnEditGoToLine(); });

@@ -1,6 +1,6 @@
 #pragma once
-// The editor of a source document: one plain-text edit filling its window, with a font that the
-// user chooses for this window alone.
+// The editor of a source document: one edit filling its window, the text coloured as Java, with
+// a font that the user chooses for this window alone.
 
 #include "platform/EditView.h"
 

@@ -4,6 +4,9 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <Qsci/qscilexer.h>
+
+#include <cmath>
 
 namespace {
 
@@ -14,7 +17,73 @@ bool isBlank(char c)
 
 } // namespace
 
-CEditCtrl::CEditCtrl(QWidget* pParent) : QsciScintilla(pParent) {}
+CEditCtrl::CEditCtrl(QWidget* pParent) : QsciScintilla(pParent)
+{
+    connect(this, &QsciScintilla::linesChanged, this, &CEditCtrl::updateLineNumberWidth);
+}
+
+void CEditCtrl::SetTextFont(const QFont& font)
+{
+    m_textFont = font;
+    if (QsciLexer* pLexer = lexer()) {
+        pLexer->setDefaultFont(font);
+        // The lexer tells the control of each style's new font.
+        pLexer->setFont(font, -1);
+    } else {
+        setFont(font);
+    }
+    // The styles the control keeps for itself: the default, the line numbers, matched and
+    // unmatched braces, the markers of control characters and of bytes that are not UTF-8.
+    for (int style = STYLE_DEFAULT; style <= STYLE_LASTPREDEFINED; ++style)
+        setStyleFont(style, font);
+    m_nNumberDigits = 0;
+    updateLineNumberWidth();
+}
+
+void CEditCtrl::SetTextLexer(QsciLexer* pLexer)
+{
+    if (pLexer) {
+        pLexer->setDefaultFont(m_textFont);
+        pLexer->setFont(m_textFont, -1);
+    }
+    setLexer(pLexer);
+    SetTextFont(m_textFont);
+}
+
+void CEditCtrl::setStyleFont(int nStyle, const QFont& font)
+{
+    const auto style = static_cast<unsigned long>(nStyle);
+    SendScintilla(SCI_STYLESETFONT, style, font.family().toUtf8().constData());
+    qreal points = font.pointSizeF();
+    if (points <= 0)
+        points = font.pixelSize() * 72.0 / std::max(1, logicalDpiY());
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, style,
+                  std::lround(points * int(SC_FONT_SIZE_MULTIPLIER)));
+    SendScintilla(SCI_STYLESETWEIGHT, style, long(font.weight()));
+    SendScintilla(SCI_STYLESETITALIC, style, long(font.italic()));
+}
+
+void CEditCtrl::ShowLineNumbers(bool bShow)
+{
+    m_bLineNumbers = bShow;
+    setMarginType(0, NumberMargin);
+    m_nNumberDigits = 0;
+    updateLineNumberWidth();
+}
+
+void CEditCtrl::updateLineNumberWidth()
+{
+    if (!m_bLineNumbers) {
+        setMarginWidth(0, 0);
+        return;
+    }
+    const int digits = int(QString::number(std::max(1, lines())).size());
+    if (digits == m_nNumberDigits)
+        return;
+    m_nNumberDigits = digits;
+    // One digit more than the highest number needs: a gap before the text.
+    setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+}
 
 QByteArray CEditCtrl::WithCrLf(const QByteArray& bytes)
 {

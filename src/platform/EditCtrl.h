@@ -4,12 +4,21 @@
 // Enter starts the new line with the blanks and tabs that begin the line it breaks; Alt with a
 // character belongs to the menus; any character typed goes in as UTF-8.
 
+#include <QFont>
 #include <Qsci/qsciscintilla.h>
 
 class CEditCtrl : public QsciScintilla {
     Q_OBJECT
 public:
     explicit CEditCtrl(QWidget* pParent = nullptr);
+
+    // Shows the text in this font in every style, the lexer's included, and the line numbers
+    // too; the margin is sized for them again.
+    void SetTextFont(const QFont& font);
+    // Colours the text with the lexer (owned by the caller), in the font of the text.
+    void SetTextLexer(QsciLexer* pLexer);
+    // The line numbers' margin, as wide as the highest number needs.
+    void ShowLineNumbers(bool bShow);
 
     // Every CR, LF and CR LF as CR LF, as the control stores pasted line breaks.
     static QByteArray WithCrLf(const QByteArray& bytes);
@@ -21,7 +30,14 @@ protected:
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
+    void setStyleFont(int nStyle, const QFont& font);
+    void updateLineNumberWidth();
+
     bool isMenuKey(const QKeyEvent* event) const;
     bool typeOutsideTheBasicPlane(const QKeyEvent* event);
     bool breakLineWithIndent(const QKeyEvent* event);
+
+    QFont m_textFont;
+    bool m_bLineNumbers = false;
+    int m_nNumberDigits = 0;
 };

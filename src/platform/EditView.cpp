@@ -62,7 +62,8 @@ constexpr int kTabStopChars = 8;
 
 QFont systemFont()
 {
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // Source text is read in columns.
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
 } // namespace
@@ -102,6 +103,8 @@ void CEditView::setUpControl()
     const long margins = edit.SendScintilla(Sci::SCI_GETMARGINS);
     for (long i = 0; i < margins; ++i)
         edit.SendScintilla(Sci::SCI_SETMARGINWIDTHN, static_cast<unsigned long>(i), 0L);
+    m_pEdit->ShowLineNumbers(true);
+    edit.setBraceMatching(QsciScintilla::SloppyBraceMatch);
     applyViewFont();
     for (QsciCommand::Command command : kUnboundCommands) {
         if (QsciCommand* bound = edit.standardCommands()->find(command)) {
@@ -301,14 +304,21 @@ void CEditView::SetViewFont(const QFont& font)
 void CEditView::applyViewFont()
 {
     const QFont font = GetViewFont();
-    m_pEdit->setFont(font);
+    m_pEdit->SetTextFont(font);
     UpdateTabStops(font);
+}
+
+void CEditView::SetTextLexer(QsciLexer* pLexer)
+{
+    m_pLexer = pLexer;
+    m_pEdit->SetTextLexer(pLexer);
 }
 
 void CEditView::ShareTextWith(const CEditView& other)
 {
     m_pEdit->setDocument(other.m_pEdit->document());
     // Styles belong to the view, and taking another document resets them.
+    m_pEdit->SetTextLexer(m_pLexer);
     applyViewFont();
 }
 

@@ -15,6 +15,7 @@ class CArchive;
 class CEditCtrl;
 class CPrintJob;
 class QFont;
+class QsciLexer;
 class QsciScintilla;
 
 class CEditView : public CView {
@@ -43,7 +44,7 @@ public:
     // Tab stops every 8 average character widths of the font (again after each font change).
     void UpdateTabStops(const QFont& font);
 
-    // The font the text is shown in: the system font until another is set.
+    // The font the text is shown in: the system's fixed-pitch font until another is set.
     QFont GetViewFont() const;
     void SetViewFont(const QFont& font);
     // Shows the text of another view and edits it with it; the font stays this view's own.
@@ -59,6 +60,9 @@ public:
     void OnFilePrintPreview();
 
 protected:
+    // Colours the text with the lexer (owned by the caller), every style in the view's font.
+    void SetTextLexer(QsciLexer* pLexer);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The text changed; the document is modified from now on.
@@ -87,4 +91,5 @@ private:
     CEditCtrl* m_pEdit;
     int m_nLimitText = kMaxText;
     std::optional<QFont> m_viewFont; // empty: the system font
+    QsciLexer* m_pLexer = nullptr;
 };

@@ -1,5 +1,5 @@
-// What the source view gives a programmer beyond a plain edit control: Go To Line, Redo and
-// their keys.
+// What the source view gives a programmer beyond a plain edit control: Java colours, line
+// numbers, brace matching, Go To Line, Redo and their keys.
 
 #include "Workbench.h"
 #include "common/ScriptedUi.h"
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qscilexerjava.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <memory>
@@ -79,6 +81,10 @@ private slots:
     void init();
     void cleanup();
 
+    void javaTextIsColoured_data();
+    void javaTextIsColoured();
+    void lineNumbersMarginFitsTheLineCount_data();
+    void lineNumbersMarginFitsTheLineCount();
     void goToLineClampsToTheText_data();
     void goToLineClampsToTheText();
     void goToLineRefusesWhatIsNoNumber();
@@ -104,6 +110,82 @@ void TestCodeEditor::cleanup()
 {
     m_scope.reset();
     m_ui.reset();
+}
+
+void TestCodeEditor::javaTextIsColoured_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<int>("style");
+    QTest::newRow("keyword") << QByteArray("class") << int(QsciLexerCPP::Keyword);
+    QTest::newRow("type keyword") << QByteArray("int") << int(QsciLexerCPP::Keyword);
+    QTest::newRow("line comment") << QByteArray("// Gr") << int(QsciLexerCPP::CommentLine);
+    QTest::newRow("doc comment") << QByteArray("/** doc") << int(QsciLexerCPP::CommentDoc);
+    QTest::newRow("string") << QByteArray("\"caf") << int(QsciLexerCPP::DoubleQuotedString);
+    QTest::newRow("character") << QByteArray("'x'") << int(QsciLexerCPP::SingleQuotedString);
+    QTest::newRow("number") << QByteArray("42") << int(QsciLexerCPP::Number);
+    QTest::newRow("name") << QByteArray("Hello") << int(QsciLexerCPP::Identifier);
+}
+
+void TestCodeEditor::javaTextIsColoured()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(int, style);
+    Editor e;
+    QVERIFY(qobject_cast<QsciLexerJava*>(e.edit().lexer()));
+    QCOMPARE(e.edit().braceMatching(), QsciScintilla::SloppyBraceMatch);
+    const QByteArray text = "/** doc */\r\nclass Hello { // Gr\xC3\xBC\xC3\x9F"
+                            "e\r\n"
+                            "    int n = 42; char c = 'x'; String s = \"caf\xC3\xA9\";\r\n}\r\n";
+    e.start(text);
+    e.send(Sci::SCI_COLOURISE, 0, -1);
+    const qsizetype at = text.indexOf(word);
+    QVERIFY(at >= 0);
+    QCOMPARE(int(e.send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(at))), style);
+    // Told apart by colour, not only by style number.
+    if (style != QsciLexerCPP::Identifier)
+        QVERIFY(e.edit().lexer()->color(style) !=
+                e.edit().lexer()->color(QsciLexerCPP::Identifier));
+}
+
+void TestCodeEditor::lineNumbersMarginFitsTheLineCount_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("widest"); // what the margin has room for
+    QTest::newRow("empty text") << 1 << "99";
+    QTest::newRow("9 lines") << 9 << "99";
+    QTest::newRow("10 lines") << 10 << "999";
+    QTest::newRow("100 lines") << 100 << "9999";
+    QTest::newRow("12345 lines") << 12345 << "999999";
+}
+
+void TestCodeEditor::lineNumbersMarginFitsTheLineCount()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, widest);
+    Editor e;
+    QByteArray text;
+    for (int i = 1; i < lines; ++i)
+        text += "x;\r\n";
+    e.start(text);
+    QCOMPARE(e.send(Sci::SCI_GETLINECOUNT), long(lines));
+    QCOMPARE(e.send(Sci::SCI_GETMARGINTYPEN, 0), long(Sci::SC_MARGIN_NUMBER));
+    const auto width = [&](const QString& digits) {
+        return e.edit().SendScintilla(Sci::SCI_TEXTWIDTH,
+                                      static_cast<unsigned long>(Sci::STYLE_LINENUMBER),
+                                      digits.toLatin1().constData());
+    };
+    QCOMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(widest));
+    // The other margins stay closed.
+    for (unsigned long margin = 1; margin < 5; ++margin)
+        QCOMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, margin), 0L);
+    // A line more grows the margin when it takes a digit more, and a line less shrinks it back.
+    e.send(Sci::SCI_DOCUMENTEND);
+    QTest::keyClick(&e.edit(), Qt::Key_Return);
+    const QString grown =
+        QString::number(lines + 1).size() > QString::number(lines).size() ? widest + "9" : widest;
+    QCOMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(grown));
+    QVERIFY(e.run(ID_EDIT_UNDO));
+    QCOMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(widest));
 }
 
 void TestCodeEditor::goToLineClampsToTheText_data()

@@ -2,6 +2,7 @@
 // limit on every kind of insertion, the modified flag, and the plain editing commands with their
 // conditions.
 
+#include "common/EditStyles.h"
 #include "common/ScriptedUi.h"
 #include "common/TypeText.h"
 #include "editor/OrvalisDoc.h"
@@ -99,8 +100,8 @@ void TestEditView::editorHoldsBytesWithCrLfAndNoWrap()
     QVERIFY(e.edit().isUtf8());
     QCOMPARE(e.send(Sci::SCI_GETEOLMODE), long(Sci::SC_EOL_CRLF));
     QCOMPARE(e.send(Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_NONE));
-    const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    QCOMPARE(e.edit().font().family(), system.family());
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QCOMPARE(stylesNotIn(e.edit(), system), QStringList());
     // Tab stops every 8 average characters, counted by the editor in blanks.
     const QFontMetrics metrics(system);
     const double stop = e.send(Sci::SCI_GETTABWIDTH) * metrics.horizontalAdvance(' ');

@@ -3,6 +3,7 @@
 // printing and print preview.
 
 #include "Workbench.h"
+#include "common/EditStyles.h"
 #include "common/ScriptedUi.h"
 #include "editor/OrvalisView.h"
 #include "platform/FindReplaceDialog.h"
@@ -152,7 +153,7 @@ void TestViewTools::fontBelongsToOneWindowOnly()
     COrvalisView* first = orvalisView(doc, 0);
     COrvalisView* second = orvalisView(doc, 1);
     QVERIFY(first && second);
-    const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     QCOMPARE(second->GetViewFont(), system);
 
     QFont asked;
@@ -170,6 +171,9 @@ void TestViewTools::fontBelongsToOneWindowOnly()
     QCOMPARE(first->font(), std::optional<QFont>(chosen));
     QCOMPARE(second->GetViewFont(), system);
     QVERIFY(!second->font());
+    // The whole window: the coloured text, the line numbers, the braces.
+    QCOMPARE(stylesNotIn(first->GetEditCtrl(), chosen), QStringList());
+    QCOMPARE(stylesNotIn(second->GetEditCtrl(), system), QStringList());
 
     QFont later(QStringLiteral("Serif"), 11);
     m_ui->fontAnswers.enqueue([&](QFont* font) {
@@ -180,11 +184,14 @@ void TestViewTools::fontBelongsToOneWindowOnly()
     QVERIFY(wb.frame()->SendCommand(ID_VIEW_CHANGEFONT));
     QCOMPARE(asked, chosen);
     QCOMPARE(first->font(), std::optional<QFont>(later));
+    QCOMPARE(stylesNotIn(first->GetEditCtrl(), later), QStringList());
+    QCOMPARE(stylesNotIn(second->GetEditCtrl(), system), QStringList());
 
     CDocument* other = wb.newDocument();
     QCOMPARE(orvalisView(other)->GetViewFont(), system);
     wb.frame()->SendCommand(ID_WINDOW_NEW);
     QCOMPARE(orvalisView(other, 1)->GetViewFont(), system);
+    QCOMPARE(stylesNotIn(orvalisView(other, 1)->GetEditCtrl(), system), QStringList());
     QCOMPARE(m_ui->fontRequests, 2);
 }
 
@@ -200,7 +207,7 @@ void TestViewTools::cancelledFontChangesNothing()
     });
     QVERIFY(wb.frame()->SendCommand(ID_VIEW_CHANGEFONT));
     QCOMPARE(m_ui->fontRequests, 1);
-    QCOMPARE(view->GetViewFont(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    QCOMPARE(view->GetViewFont(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QVERIFY(!view->font());
     QVERIFY(!doc->IsModified());
     QVERIFY(Workbench::text(doc).isEmpty());
@@ -217,7 +224,8 @@ void TestViewTools::focusedWindowHasTheTabStopsOfItsFont()
         return view->GetEditCtrl().SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH);
     };
     const long systemWidth = tabWidth(second);
-    first->SetViewFont(QFont(QStringLiteral("Monospace"), 20));
+    // A proportional font has other tab stops in blanks than the fixed-pitch one.
+    first->SetViewFont(QFont(QStringLiteral("Sans Serif"), 20));
     const long ownWidth = tabWidth(first);
     QVERIFY(ownWidth != systemWidth);
     wb.frame()->activateWindow();
