@@ -84,6 +84,8 @@ bool CBuildOutputPane::ShowOutput(const CToolOutput& output, Mode mode)
     m_pSummary->setVisible(!m_pSummary->text().isEmpty());
     if (cut)
         lines << AfxLoadString(IDS_OUTPUT_CUT);
+    // The caret last stood on a marked line; new text must not take over its format.
+    m_pText->setCurrentCharFormat(QTextCharFormat());
     m_pText->setPlainText(lines.join(u'\n'));
     setMessages(messages, output.m_strFolder);
     return !lines.isEmpty();

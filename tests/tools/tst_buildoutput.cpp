@@ -70,6 +70,19 @@ QPoint pointOfLine(QPlainTextEdit* text, int line)
     return QPoint(caret.x() + 20, caret.center().y());
 }
 
+// The lines of the pane shown as links.
+QList<int> underlinedLines(QPlainTextEdit* text)
+{
+    QList<int> lines;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        if (cursor.charFormat().fontUnderline())
+            lines << block.blockNumber();
+    }
+    return lines;
+}
+
 // Where the caret is in the active document window.
 Caret caretOfActiveWindow(const Workbench& bench)
 {
@@ -205,6 +218,9 @@ void TestBuildOutput::twoErrorsGiveTwoMessagesAndF4GoesThroughThem()
     QCOMPARE(caretOfActiveWindow(*m_bench).line, 4);
     press(Qt::Key_F4);
     QCOMPARE(caretOfActiveWindow(*m_bench).line, 3);
+    // Built again, only the first line of each message is marked.
+    build(kTwoErrors);
+    QCOMPARE(underlinedLines(pane()->GetOutputView()), (QList<int>{0, 3}));
 }
 
 void TestBuildOutput::doubleClickOrEnterOnAnyLineOfAMessageOpensItsPlace()
