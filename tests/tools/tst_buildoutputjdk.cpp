@@ -1,0 +1,181 @@
+// The Build output pane with the real tools: F7 in the workbench, the Build dialog's OK, javac
+// run by orvalis-cmd, its messages copied into the log, and F4 to the second error; F5 on a
+// class that throws, and F4 to the line of its stack trace.
+
+#include "common/ScriptedUi.h"
+#include "editor/Workbench.h"
+#include "platform/CommandLine.h"
+#include "tools/BuildDlg.h"
+#include "tools/BuildOutputPane.h"
+#include "tools/DialogDriver.h"
+#include "tools/ExecuteJavaDlg.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kJdk = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+// Real modal loops and the real interpreter; only the file chooser answers from the script.
+class RealRunUi : public ScriptedUi {
+public:
+    int RunModal(QDialog* dialog) override { return CUserInterface::RunModal(dialog); }
+    int RunCommandLine(const QString& line, const QString& logPath = QString()) override
+    {
+        commandLines.append(line);
+        commandLogs.append(logPath);
+        return RunCommandLineReal(line, logPath);
+    }
+};
+
+// Keys go where the keyboard sends them: the focused widget, else the main window.
+void press(QWidget* window, Qt::Key key)
+{
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : window, key);
+}
+
+QDialog* topModal()
+{
+    return qobject_cast<QDialog*>(QApplication::activeModalWidget());
+}
+
+// Line 3 assigns a string to an int; line 5 calls a method that does not exist.
+const QByteArray kTwoErrors = "public class Broken {\n"
+                              "    public static void main(String[] args) {\n"
+                              "        int count = \"many\";\n"
+                              "        System.out.println(count);\n"
+                              "        undefinedMethod(count);\n"
+                              "    }\n"
+                              "}\n";
+
+const QByteArray kThrows = "public class Throws {\n"
+                           "    public static void main(String[] args) {\n"
+                           "        throw new IllegalStateException(\"from line 3\");\n"
+                           "    }\n"
+                           "}\n";
+
+// Once the tool dialog's loop runs: Browse, then OK, and OK on the hint when it comes up.
+void driveLaunch(UINT browseId)
+{
+    QTimer::singleShot(0, [browseId] {
+        QDialog* tool = topModal();
+        QVERIFY(tool);
+        DialogDriver::click(tool, browseId);
+        QTimer::singleShot(0, [tool] {
+            QDialog* hint = topModal();
+            QVERIFY(hint && hint != tool);
+            DialogDriver::click(hint, IDOK);
+        });
+        DialogDriver::click(tool, IDOK);
+    });
+}
+
+// Where the caret is in the active document window, lines and columns from 1.
+QString caretOf(const Workbench& bench)
+{
+    CMDIChildWnd* child = bench.activeWindow();
+    auto* view = child ? dynamic_cast<CEditView*>(child->GetActiveView()) : nullptr;
+    if (!view)
+        return QStringLiteral("no window");
+    int line = 0, index = 0;
+    view->GetEditCtrl().getCursorPosition(&line, &index);
+    return QStringLiteral("%1:%2:%3")
+        .arg(view->GetDocument()->GetPathName())
+        .arg(line + 1)
+        .arg(index + 1);
+}
+
+} // namespace
+
+class TestBuildOutputJdk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void fileWithTwoErrorsGivesTwoMessagesAndF4ReachesTheSecond();
+    void stackTraceOfARunLeadsToItsLine();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestBuildOutputJdk::init()
+{
+    if (!QFileInfo::exists(kJdk + "/bin/javac"))
+        QSKIP("Debian's openjdk-17-jdk-headless is not installed");
+    QVERIFY(m_dir.isValid());
+}
+
+void TestBuildOutputJdk::fileWithTwoErrorsGivesTwoMessagesAndF4ReachesTheSecond()
+{
+    const QString source = m_dir.filePath(QStringLiteral("Broken.java"));
+    QVERIFY(Workbench::writeFile(source, kTwoErrors));
+    const QString previous = QDir::currentPath();
+    RealRunUi ui;
+    ScopedScriptedUi scope(ui);
+    {
+        Workbench bench;
+        QVERIFY(bench.started());
+        bench.frame()->m_strJavaHome = kJdk;
+        QVERIFY(QTest::qWaitForWindowActive(bench.frame()));
+        ui.fileAnswers.enqueue(source);
+        driveLaunch(IDC_BUILD_BROWSE);
+        press(bench.frame(), Qt::Key_F7);
+
+        // The desktop gives the main window back its activation once the dialogs are gone.
+        bench.frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(bench.frame()));
+        CBuildOutputPane* pane = bench.frame()->BuildOutputPane();
+        QVERIFY2(pane->isVisible(), qPrintable(pane->GetText()));
+        QCOMPARE(pane->GetSummary(), QStringLiteral("2 errors."));
+        QCOMPARE(pane->GetMessageCount(), 2);
+        press(bench.frame(), Qt::Key_F4);
+        press(bench.frame(), Qt::Key_F4);
+        QCOMPARE(caretOf(bench), source + QStringLiteral(":5:9"));
+    }
+    QDir::setCurrent(previous);
+}
+
+void TestBuildOutputJdk::stackTraceOfARunLeadsToItsLine()
+{
+    const QString source = m_dir.filePath(QStringLiteral("Throws.java"));
+    QVERIFY(Workbench::writeFile(source, kThrows));
+    QProcess javac;
+    javac.setWorkingDirectory(m_dir.path());
+    javac.start(kJdk + "/bin/javac", {QStringLiteral("Throws.java")});
+    QVERIFY(javac.waitForFinished(120000));
+    QCOMPARE(javac.exitCode(), 0);
+    const QString previous = QDir::currentPath();
+    RealRunUi ui;
+    ScopedScriptedUi scope(ui);
+    {
+        Workbench bench;
+        QVERIFY(bench.started());
+        bench.frame()->m_strJavaHome = kJdk;
+        QVERIFY(QTest::qWaitForWindowActive(bench.frame()));
+        ui.fileAnswers.enqueue(m_dir.filePath(QStringLiteral("Throws.class")));
+        driveLaunch(IDC_BROWSE);
+        press(bench.frame(), Qt::Key_F5);
+
+        bench.frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(bench.frame()));
+        CBuildOutputPane* pane = bench.frame()->BuildOutputPane();
+        QVERIFY2(pane->isVisible(), qPrintable(pane->GetText()));
+        QVERIFY2(
+            pane->GetText().contains(QStringLiteral(
+                "java.lang.IllegalStateException: from line 3\n\tat Throws.main(Throws.java:3)")),
+            qPrintable(pane->GetText()));
+        QCOMPARE(pane->GetMessageCount(), 1);
+        press(bench.frame(), Qt::Key_F4);
+        QCOMPARE(caretOf(bench), source + QStringLiteral(":3:1"));
+    }
+    QDir::setCurrent(previous);
+}
+
+QTEST_MAIN(TestBuildOutputJdk)
+#include "tst_buildoutputjdk.moc"
