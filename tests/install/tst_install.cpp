@@ -28,6 +28,8 @@ private slots:
 
     void installLaysOutEveryFile_data();
     void installLaysOutEveryFile();
+    void cachesThatExistAreRefreshed_data();
+    void cachesThatExistAreRefreshed();
     void installedFilesPassTheirCheckers_data();
     void installedFilesPassTheirCheckers();
     void installedWorkbenchNamesItsInstalledEntry();
@@ -139,6 +141,45 @@ void TestInstall::installLaysOutEveryFile()
     QVERIFY(text.contains("\nCategories=Development;IDE;Java;\n"));
     QVERIFY(text.contains("\nMimeType=text/x-java;\n"));
     QVERIFY(text.contains("\nIcon=orvalis\n"));
+}
+
+void TestInstall::cachesThatExistAreRefreshed_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("cache");
+    QTest::addColumn<QByteArray>("naming"); // what the refreshed cache holds
+
+    QTest::newRow("desktop entries") << QStringLiteral("update-desktop-database")
+                                     << QStringLiteral("share/applications/mimeinfo.cache")
+                                     << QByteArray("text/x-java=orvalis.desktop;");
+    QTest::newRow("icons") << QStringLiteral("gtk-update-icon-cache")
+                           << QStringLiteral("share/icons/hicolor/icon-theme.cache")
+                           << QByteArray("orvalis-text-x-java");
+}
+
+// A cache that the desktop already keeps in the prefix would hide the new files until it is made
+// again; where there is none, none is made (the layout test sees every file).
+void TestInstall::cachesThatExistAreRefreshed()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, cache);
+    QFETCH(QByteArray, naming);
+
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        QSKIP(qPrintable(tool + QStringLiteral(" is not installed")));
+    const QString cachedPrefix = m_dir.filePath(QStringLiteral("cached-") + tool);
+    const QString path = cachedPrefix + QLatin1Char('/') + cache;
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile stale(path);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    const QString failure = install(cachedPrefix, QString());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    QFile refreshed(path);
+    QVERIFY(refreshed.open(QIODevice::ReadOnly));
+    QVERIFY(refreshed.readAll().contains(naming));
 }
 
 void TestInstall::installedFilesPassTheirCheckers_data()
