@@ -9,8 +9,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#ifdef __linux__
+#include <sys/signalfd.h>
+#endif
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -140,7 +144,38 @@ bool CProgramRunner::openTerminal()
     ::fcntl(master, F_SETFL, O_NONBLOCK);
     m_readFd = master;
     m_writeFd = slave;
+    watchResizes();
     return true;
+}
+
+void CProgramRunner::watchResizes()
+{
+#ifdef __linux__
+    // The console's size changes reach us as SIGWINCH; read as a descriptor, they wake the
+    // copy loop without a handler.
+    sigset_t resize;
+    ::sigemptyset(&resize);
+    ::sigaddset(&resize, SIGWINCH);
+    if (::pthread_sigmask(SIG_BLOCK, &resize, &m_savedMask) != 0)
+        return;
+    m_maskSaved = true;
+    m_resizeFd = ::signalfd(-1, &resize, SFD_NONBLOCK | SFD_CLOEXEC);
+#endif
+}
+
+void CProgramRunner::followResize(pid_t pid)
+{
+#ifdef __linux__
+    signalfd_siginfo info;
+    while (::read(m_resizeFd, &info, sizeof info) == ssize_t(sizeof info)) {
+    }
+#endif
+    struct winsize size {};
+    if (m_readFd < 0 || ::ioctl(m_consoleFd, TIOCGWINSZ, &size) != 0)
+        return;
+    ::ioctl(m_readFd, TIOCSWINSZ, &size);
+    // The console told the program first, maybe before its terminal had the new size.
+    ::kill(pid, SIGWINCH);
 }
 
 bool CProgramRunner::openPipe()
@@ -193,10 +228,11 @@ int CProgramRunner::copyUntilExit(pid_t pid, Result* result)
     int pidFd = openPidFd(pid);
     int waitStatus = 0;
     while (m_readFd >= 0) {
-        pollfd fds[2] = {{m_readFd, POLLIN, 0}, {pidFd, POLLIN, 0}};
-        const nfds_t count = pidFd >= 0 ? 2 : 1;
-        if (::poll(fds, count, pidFd >= 0 ? -1 : DrainQuietMs) < 0 && errno != EINTR)
+        pollfd fds[3] = {{m_readFd, POLLIN, 0}, {pidFd, POLLIN, 0}, {m_resizeFd, POLLIN, 0}};
+        if (::poll(fds, 3, pidFd >= 0 ? -1 : DrainQuietMs) < 0 && errno != EINTR)
             break;
+        if (fds[2].revents != 0)
+            followResize(pid);
         if (fds[0].revents != 0 && !copy(result))
             closeFd(m_readFd);
         if (::waitpid(pid, &waitStatus, WNOHANG) == pid) {
@@ -248,6 +284,10 @@ void CProgramRunner::closeStream()
 {
     closeFd(m_readFd);
     closeFd(m_writeFd);
+    closeFd(m_resizeFd);
+    if (m_maskSaved)
+        ::pthread_sigmask(SIG_SETMASK, &m_savedMask, nullptr);
+    m_maskSaved = false;
 }
 
 void CProgramRunner::ignoreInterrupts()

@@ -6,7 +6,8 @@
 // the exact order in which it wrote to either. When the console is a terminal, that stream is
 // a pseudo-terminal of ours: the program still sees a terminal (line-buffered output, colours,
 // System.console()), and output processing is off on it so the bytes pass unchanged (the real
-// terminal does its own). Otherwise it is a pipe. The program's stdin is the interpreter's.
+// terminal does its own), and it follows the console's size. Otherwise it is a pipe. The
+// program's stdin is the interpreter's.
 //
 // While it runs, the interpreter ignores Ctrl+C and Ctrl+\ as system() does, so the console
 // can still report how it ended. Once the program has ended, output is copied only while more
@@ -41,6 +42,9 @@ private:
     bool openStream();
     bool openTerminal();
     bool openPipe();
+    // Keeps the pseudo-terminal as large as the console when the user resizes its window.
+    void watchResizes();
+    void followResize(pid_t pid);
     pid_t spawn(const QString& path, const QStringList& arguments, const QProcessEnvironment& env,
                 QString* error);
     int copyUntilExit(pid_t pid, Result* result);
@@ -55,6 +59,9 @@ private:
     CCmdLog* m_log;
     int m_readFd = -1;  // ours
     int m_writeFd = -1; // the program's stdout and stderr
+    int m_resizeFd = -1;
+    sigset_t m_savedMask{};
+    bool m_maskSaved = false;
     struct sigaction m_savedInt {};
     struct sigaction m_savedQuit {};
     struct sigaction m_savedPipe {};

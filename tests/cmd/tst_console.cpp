@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +33,7 @@ private slots:
     void logIsWrittenOnlyIntoTheFileMadeForIt_data();
     void logIsWrittenOnlyIntoTheFileMadeForIt();
     void programsKeepATerminalWhenTheConsoleIsOne();
+    void terminalFollowsTheConsoleSize();
     void processLeftBehindDoesNotHoldTheRun();
 
 private:
@@ -210,6 +213,70 @@ void TestConsole::programsKeepATerminalWhenTheConsoleIsOne()
         shown.append(buffer, n);
     ::close(master);
     QCOMPARE(shown, QByteArray("terminal\r\none\r\ntwo\r\nthree"));
+}
+
+namespace {
+
+bool setSize(int terminal, unsigned short rows, unsigned short columns)
+{
+    struct winsize size {};
+    size.ws_row = rows;
+    size.ws_col = columns;
+    return ::ioctl(terminal, TIOCSWINSZ, &size) == 0;
+}
+
+// Reads the console until it shows text; false when it ends first.
+bool readUntil(int master, const QByteArray& text, QByteArray* shown)
+{
+    char buffer[4096];
+    while (!shown->contains(text)) {
+        pollfd ready = {master, POLLIN, 0};
+        if (::poll(&ready, 1, 60000) <= 0)
+            return false;
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        shown->append(buffer, n);
+    }
+    return true;
+}
+
+} // namespace
+
+void TestConsole::terminalFollowsTheConsoleSize()
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    QVERIFY(setSize(master, 30, 100));
+    // Prints its terminal's size, then again once it has changed (or after a long while).
+    QVERIFY(!writeTool("javac",
+                       "first=$(stty size <&2); echo \"$first\"; i=0\n"
+                       "while [ \"$(stty size <&2)\" = \"$first\" ] && [ $i -lt 1000 ]; do\n"
+                       "  sleep 0.01; i=$((i+1))\ndone\nstty size <&2")
+                 .isEmpty());
+    QVERIFY(CmdHarness::writeFile(m_cmd.root + "/TempFileForCorvaneXXX.bat",
+                                  "@" + m_cmd.root.toLocal8Bit() + "/jdk/bin/javac"));
+
+    QProcess console;
+    console.setChildProcessModifier([slave] {
+        ::dup2(slave, STDOUT_FILENO);
+        ::dup2(slave, STDERR_FILENO);
+    });
+    m_cmd.start(console, {"/c", "TempFileForCorvaneXXX.bat"});
+    QVERIFY(console.waitForStarted());
+    QByteArray shown;
+    QVERIFY2(readUntil(master, "30 100\r\n", &shown), shown.constData());
+    // The window system tells the console's foreground programs, of which we are one.
+    QVERIFY(setSize(master, 40, 120));
+    QCOMPARE(::kill(pid_t(console.processId()), SIGWINCH), 0);
+    QVERIFY2(readUntil(master, "40 120\r\n", &shown), shown.constData());
+    QVERIFY(console.waitForFinished(60000));
+    QCOMPARE(console.exitCode(), 0);
+    ::close(slave);
+    ::close(master);
 }
 
 void TestConsole::processLeftBehindDoesNotHoldTheRun()
