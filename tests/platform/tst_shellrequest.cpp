@@ -98,6 +98,7 @@ private slots:
     void oversizedOrBrokenRequestsAreDropped_data();
     void oversizedOrBrokenRequestsAreDropped();
     void anotherUsersRequestIsRefused();
+    void nameHeldByAnotherUserGetsNothing();
 
     void init();
     void cleanup();
@@ -380,6 +381,64 @@ void TestShellRequest::anotherUsersRequestIsRefused()
     QVERIFY(sendFromOutside(name, {"[open(\"/mine\")]"}));
     QTRY_COMPARE(received.size(), 1);
     QCOMPARE(received[0].first().toString(), QStringLiteral("[open(\"/mine\")]"));
+}
+
+// Another user made our private folder's name first and listens there: no instance of ours takes
+// that folder, and a launch hands nothing over, so the file names stay ours.
+void TestShellRequest::nameHeldByAnotherUserGetsNothing()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: the other user's listener is made with setuid");
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    QVERIFY(::chmod(QFile::encodeName(temp.path()).constData(), 0755) == 0);
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString name = uniqueName("squat");
+    qputenv("TMPDIR", savedTemp);
+    const QByteArray folder = QFile::encodeName(QFileInfo(name).absolutePath());
+    QVERIFY(folder.startsWith(QFile::encodeName(temp.path())));
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0 && ::chown(folder.constData(), 4202, 4202) == 0);
+
+    int pipe[2];
+    QVERIFY(::pipe(pipe) == 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The squatter: reports that it listens, then how many bytes a connection brought.
+        ::alarm(20);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof(address.sun_path));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::setgid(4202) != 0 || ::setuid(4202) != 0 ||
+            ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::chmod(address.sun_path, 0777) != 0 || ::listen(fd, 4) != 0)
+            ::_exit(1);
+        char ready = 'r';
+        if (::write(pipe[1], &ready, 1) != 1)
+            ::_exit(1);
+        const int peer = ::accept(fd, nullptr, nullptr);
+        qint64 total = 0;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(peer, buffer, sizeof buffer)) > 0;)
+            total += got;
+        ::_exit(::write(pipe[1], &total, sizeof total) == sizeof total ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    char ready = 0;
+    QCOMPARE(::read(pipe[0], &ready, 1), ssize_t(1));
+
+    CShellOpenChannel channel(name);
+    QVERIFY(!channel.Listen());
+    QVERIFY(!CShellOpenChannel::SendToRunningInstance(name, {"[open(\"/secret/Secret.java\")]"}));
+    qint64 total = -1;
+    QCOMPARE(::read(pipe[0], &total, sizeof total), ssize_t(sizeof total));
+    QCOMPARE(total, qint64(0));
+    ::close(pipe[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 QTEST_GUILESS_MAIN(TestShellRequest)
