@@ -1,0 +1,340 @@
+// The channel that hands a launch's requests to the running instance: in order, to this user's
+// instance of this desktop session only, from a private folder, never more than its limit.
+
+#include "platform/ShellOpenChannel.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QString uniqueName(const char* what)
+{
+    return CShellOpenChannel::ChannelName(QStringLiteral("orvalis-test-") + QLatin1String(what));
+}
+
+// Writes raw bytes to the channel from another thread, as a hostile or broken sender would.
+void sendRaw(const QString& name, const QByteArray& bytes)
+{
+    std::thread sender([&] {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(3000))
+            return;
+        socket.write(bytes);
+        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(3000)) {
+        }
+        socket.disconnectFromServer();
+    });
+    sender.join();
+}
+
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777)
+                                                                  : 0;
+}
+
+// Sends from another thread, as a second launch would, while this one serves.
+bool sendFromOutside(const QString& name, const QStringList& requests)
+{
+    bool delivered = false;
+    std::thread sender(
+        [&] { delivered = CShellOpenChannel::SendToRunningInstance(name, requests); });
+    sender.join();
+    return delivered;
+}
+
+} // namespace
+
+class TestShellOpenChannel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void channelHandsRequestsOverInOrder();
+    void nobodyListeningMeansNoHandOver();
+    void secondInstanceCannotTakeTheName();
+    void nameLeftByACrashedInstanceIsTakenOver();
+    void requestFromAnotherSessionDoesNotArrive_data();
+    void requestFromAnotherSessionDoesNotArrive();
+    void channelLivesInAPrivateFolder_data();
+    void channelLivesInAPrivateFolder();
+    void oversizedOrBrokenRequestsAreDropped_data();
+    void oversizedOrBrokenRequestsAreDropped();
+    void anotherUsersRequestIsRefused();
+    void nameHeldByAnotherUserGetsNothing();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_runtime;
+    QByteArray m_savedDisplay;
+};
+
+void TestShellOpenChannel::init()
+{
+    m_runtime = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_runtime->isValid());
+    QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0700) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
+    m_savedDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":71");
+    qunsetenv("WAYLAND_DISPLAY");
+}
+
+void TestShellOpenChannel::cleanup()
+{
+    qputenv("DISPLAY", m_savedDisplay);
+    m_runtime.reset();
+}
+
+void TestShellOpenChannel::channelHandsRequestsOverInOrder()
+{
+    CShellOpenChannel channel(uniqueName("order"));
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    QVERIFY(sendFromOutside(uniqueName("order"), {"[open(\"/a\")]", "[open(\"/b\")]"}));
+    QVERIFY(sendFromOutside(uniqueName("order"), {"[print(\"/c\")]"}));
+    QTRY_COMPARE(received.size(), 3);
+    QCOMPARE(received[0].first().toString(), QStringLiteral("[open(\"/a\")]"));
+    QCOMPARE(received[1].first().toString(), QStringLiteral("[open(\"/b\")]"));
+    QCOMPARE(received[2].first().toString(), QStringLiteral("[print(\"/c\")]"));
+}
+
+void TestShellOpenChannel::nobodyListeningMeansNoHandOver()
+{
+    QVERIFY(!sendFromOutside(uniqueName("nobody"), {"[open(\"/a\")]"}));
+}
+
+void TestShellOpenChannel::secondInstanceCannotTakeTheName()
+{
+    CShellOpenChannel first(uniqueName("twice"));
+    QVERIFY(first.Listen());
+    QSignalSpy received(&first, &CShellOpenChannel::requestReceived);
+    CShellOpenChannel second(uniqueName("twice"));
+    QVERIFY(!second.Listen());
+    // The first one still serves; the second's look at it brought no request.
+    QVERIFY(sendFromOutside(uniqueName("twice"), {"[open(\"/a\")]"}));
+    QTRY_COMPARE(received.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(received.size(), 1);
+}
+
+void TestShellOpenChannel::nameLeftByACrashedInstanceIsTakenOver()
+{
+    const QString name = uniqueName("stale");
+    const QByteArray socketPath = QFile::encodeName(name);
+    // A socket file that nobody listens on any more.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, socketPath.constData(), sizeof(address.sun_path));
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+    ::close(fd);
+    QVERIFY(QFile::exists(QString::fromLocal8Bit(socketPath)));
+
+    CShellOpenChannel channel(name);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    QVERIFY(sendFromOutside(name, {"[open(\"/a\")]"}));
+    QTRY_COMPARE(received.size(), 1);
+}
+
+void TestShellOpenChannel::requestFromAnotherSessionDoesNotArrive_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("here");
+    QTest::addColumn<QByteArray>("there");
+    QTest::newRow("X display") << QByteArray("DISPLAY") << QByteArray(":71") << QByteArray(":72");
+    QTest::newRow("Wayland display")
+        << QByteArray("WAYLAND_DISPLAY") << QByteArray("wayland-1") << QByteArray("wayland-2");
+    QTest::newRow("session without display")
+        << QByteArray("XDG_SESSION_ID") << QByteArray("7") << QByteArray("8");
+}
+
+void TestShellOpenChannel::requestFromAnotherSessionDoesNotArrive()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, here);
+    QFETCH(QByteArray, there);
+    if (variable == "XDG_SESSION_ID")
+        qunsetenv("DISPLAY");
+    const QByteArray savedSession = qgetenv("XDG_SESSION_ID");
+    qputenv(variable.constData(), here);
+    CShellOpenChannel channel(uniqueName("session"));
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+
+    qputenv(variable.constData(), there);
+    const QString otherName = uniqueName("session");
+    QVERIFY(otherName != uniqueName("other"));
+    QVERIFY(!sendFromOutside(otherName, {"[open(\"/from/there\")]"}));
+    qputenv(variable.constData(), here);
+    QVERIFY(sendFromOutside(uniqueName("session"), {"[open(\"/from/here\")]"}));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received[0].first().toString(), QStringLiteral("[open(\"/from/here\")]"));
+    qputenv("XDG_SESSION_ID", savedSession);
+    qunsetenv("WAYLAND_DISPLAY");
+}
+
+void TestShellOpenChannel::channelLivesInAPrivateFolder_data()
+{
+    QTest::addColumn<QString>("runtime"); // "unset", "private" or "open to others"
+    QTest::newRow("runtime folder") << QStringLiteral("private");
+    QTest::newRow("no runtime folder") << QStringLiteral("unset");
+    QTest::newRow("runtime folder open to others") << QStringLiteral("open to others");
+}
+
+void TestShellOpenChannel::channelLivesInAPrivateFolder()
+{
+    QFETCH(QString, runtime);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    if (runtime == QLatin1String("unset"))
+        qunsetenv("XDG_RUNTIME_DIR");
+    else if (runtime == QLatin1String("open to others"))
+        QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0755) == 0);
+    const QString name = uniqueName("folder");
+    CShellOpenChannel channel(name);
+    const bool listening = channel.Listen();
+    qputenv("TMPDIR", savedTemp);
+
+    QVERIFY(listening);
+    const QString folder = QFileInfo(name).absolutePath();
+    QCOMPARE(folder, runtime == QLatin1String("private")
+                         ? m_runtime->path()
+                         : temp.path() + "/orvalis-" + QString::number(::geteuid()));
+    QCOMPARE(modeOf(folder) & 077, 0u);
+    QVERIFY(QFileInfo(name).fileName().startsWith("orvalis-test-folder-"));
+    QVERIFY(QFileInfo(name).fileName().endsWith("-:71"));
+    QVERIFY(sendFromOutside(name, {"[open(\"/a\")]"}));
+}
+
+void TestShellOpenChannel::oversizedOrBrokenRequestsAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("more than 1 MiB") << QByteArray(CShellOpenChannel::kMaxRequestBytes + 1, 'x');
+    // Our mark, then a list that claims four thousand million strings.
+    QTest::newRow("impossible count") << QByteArray("ORVL\xff\xff\xff\xff", 8);
+    QTest::newRow("string cut short") << QByteArray("ORVL\0\0\0\1\0\0\0\x10\0a", 14);
+    QTest::newRow("not ours") << QByteArray("GET / HTTP/1.0\r\n\r\n");
+}
+
+void TestShellOpenChannel::oversizedOrBrokenRequestsAreDropped()
+{
+    QFETCH(QByteArray, bytes);
+    const QString name = uniqueName("broken");
+    CShellOpenChannel channel(name);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    sendRaw(name, bytes);
+    // Too long for the sender as well: this launch then serves the request itself.
+    QVERIFY(!sendFromOutside(name, {QString(CShellOpenChannel::kMaxRequestBytes / 2, 'y')}));
+    // The channel still serves, and nothing came of what went before.
+    QVERIFY(sendFromOutside(name, {"[open(\"/after\")]"}));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received[0].first().toString(), QStringLiteral("[open(\"/after\")]"));
+}
+
+void TestShellOpenChannel::anotherUsersRequestIsRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: another user's sender is made with setuid");
+    const QString name = uniqueName("user");
+    CShellOpenChannel channel(name);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    // Opened up on purpose, so that only the peer check stands in the other user's way.
+    QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(name).constData(), 0777) == 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(4202) != 0 || ::setuid(4202) != 0)
+            ::_exit(2);
+        ::_exit(CShellOpenChannel::SendToRunningInstance(name, {"[open(\"/planted\")]"}) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) != 2);
+    QVERIFY(sendFromOutside(name, {"[open(\"/mine\")]"}));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received[0].first().toString(), QStringLiteral("[open(\"/mine\")]"));
+}
+
+// Another user made our private folder's name first and listens there: no instance of ours takes
+// that folder, and a launch hands nothing over, so the file names stay ours.
+void TestShellOpenChannel::nameHeldByAnotherUserGetsNothing()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: the other user's listener is made with setuid");
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    QVERIFY(::chmod(QFile::encodeName(temp.path()).constData(), 0755) == 0);
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString name = uniqueName("squat");
+    qputenv("TMPDIR", savedTemp);
+    const QByteArray folder = QFile::encodeName(QFileInfo(name).absolutePath());
+    QVERIFY(folder.startsWith(QFile::encodeName(temp.path())));
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0 && ::chown(folder.constData(), 4202, 4202) == 0);
+
+    int pipe[2];
+    QVERIFY(::pipe(pipe) == 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The squatter: reports that it listens, then how many bytes a connection brought.
+        ::alarm(20);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof(address.sun_path));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::setgid(4202) != 0 || ::setuid(4202) != 0 ||
+            ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::chmod(address.sun_path, 0777) != 0 || ::listen(fd, 4) != 0)
+            ::_exit(1);
+        char ready = 'r';
+        if (::write(pipe[1], &ready, 1) != 1)
+            ::_exit(1);
+        const int peer = ::accept(fd, nullptr, nullptr);
+        qint64 total = 0;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(peer, buffer, sizeof buffer)) > 0;)
+            total += got;
+        ::_exit(::write(pipe[1], &total, sizeof total) == sizeof total ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    char ready = 0;
+    QCOMPARE(::read(pipe[0], &ready, 1), ssize_t(1));
+
+    CShellOpenChannel channel(name);
+    QVERIFY(!channel.Listen());
+    QVERIFY(!CShellOpenChannel::SendToRunningInstance(name, {"[open(\"/secret/Secret.java\")]"}));
+    qint64 total = -1;
+    QCOMPARE(::read(pipe[0], &total, sizeof total), ssize_t(sizeof total));
+    QCOMPARE(total, qint64(0));
+    ::close(pipe[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+QTEST_GUILESS_MAIN(TestShellOpenChannel)
+#include "tst_shellopenchannel.moc"
