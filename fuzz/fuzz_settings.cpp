@@ -2,24 +2,22 @@
 // again unchanged; the byte strings of the values must survive their detour through QString.
 
 #include "platform/ByteString.h"
+#include "settings/JdkLocator.h"
 #include "settings/SettingsFile.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 QString scratchFolder()
 {
-    static const QString folder = [] {
-        char pattern[] = "/tmp/orvalis-fuzz-XXXXXX";
-        return QString::fromLocal8Bit(::mkdtemp(pattern));
-    }();
-    return folder;
+    static const QTemporaryDir folder; // removed when the run ends
+    return folder.path();
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -39,13 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString path = scratchFolder() + QStringLiteral("/Orvalis.cfg");
     writeBytes(path, bytes);
+    // No JDK to find: the defaults stay the same whatever machine this runs on.
+    const CJdkLocator nothing(QProcessEnvironment(), QStringLiteral("/nonexistent"));
     QString java;
     QString swing;
-    ReadSettingsFile(path, java, swing);
+    ReadSettingsFile(path, java, swing, nothing);
     WriteSettingsFile(path, java, swing);
     QString javaAgain;
     QString swingAgain;
-    ReadSettingsFile(path, javaAgain, swingAgain);
+    ReadSettingsFile(path, javaAgain, swingAgain, nothing);
     if (javaAgain != java || swingAgain != swing)
         std::abort();
     return 0;
