@@ -40,7 +40,8 @@ final class WindowTest {
                 + "<param name=log value=\"" + log + "\">\n</APPLET></body></html>\n");
         ViewerProcess.Result result = ViewerProcess.run(pages, null, List.of(), "Menu.html");
         String init = " init text=Hello & welcome active=false codebase=" + classes.toFile().toURI()
-                + " document=" + pages.resolve("Menu.html").toFile().toURI() + "\n";
+                + " document=" + pages.resolve("Menu.html").toFile().toURI()
+                + " image=true audio=true\n";
         String start = " start active=true applets=1 self=true\n";
         String expected = "1" + init + "1" + start + "1 stop status=Recorder 1 running\n1 destroy\n"
                 + "2" + init + "2" + start + "2 stop status=Recorder 2 running\n2 destroy\n"
@@ -69,7 +70,8 @@ final class WindowTest {
                 lines.length > 2 && lines[2].contains("at Thrower.init(Thrower.java:"));
         check.equal("Quit: the other applet is stopped and destroyed", "1 init text=null"
                 + " active=false codebase=" + pages.toFile().toURI() + " document="
-                + pages.resolve("Quit.html").toFile().toURI() + "\n1 start active=true\n"
+                + pages.resolve("Quit.html").toFile().toURI() + " image=true audio=true\n"
+                + "1 start active=true\n"
                 + "1 stop status=Recorder 1 running\n1 destroy\n", read(log));
         check.equal("Quit ends with 0", 0, result.status());
     }
