@@ -31,6 +31,8 @@ public:
     void LoadSettings();
     void SaveSettings();
 
+    bool OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI) override;
+
     CStatusBar& StatusBar() { return m_wndStatusBar; }
     CToolBar& ToolBar() { return m_wndToolBar; }
     CBuildDlg* BuildDialog() const { return m_pBuildDlg; }

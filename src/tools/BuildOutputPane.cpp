@@ -68,6 +68,19 @@ CBuildOutputPane::CBuildOutputPane(QWidget* pParent)
     layout->addWidget(m_pSummary);
     layout->addWidget(m_pText);
     setWidget(body);
+
+    OnCommand(ID_EDIT_COPY, [this] { m_pText->copy(); });
+    OnUpdateCommandUI(ID_EDIT_COPY, [this](CCmdUI* pCmdUI) {
+        pCmdUI->Enable(m_pText->textCursor().hasSelection());
+    });
+    OnCommand(ID_EDIT_SELECT_ALL, [this] { m_pText->selectAll(); });
+    OnUpdateCommandUI(ID_EDIT_SELECT_ALL,
+                      [this](CCmdUI* pCmdUI) { pCmdUI->Enable(!m_pText->document()->isEmpty()); });
+}
+
+bool CBuildOutputPane::HasFocus() const
+{
+    return m_pText->hasFocus();
 }
 
 bool CBuildOutputPane::ShowOutput(const CToolOutput& output, Mode mode)

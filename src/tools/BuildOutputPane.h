@@ -3,6 +3,7 @@
 // diagnostics and the frames of a stack trace are messages: a double-click, or the next and
 // previous message commands, open the file they name with the caret on their line and column.
 
+#include "platform/CmdTarget.h"
 #include "tools/CompilerMessages.h"
 
 #include <QDockWidget>
@@ -11,7 +12,8 @@ class QLabel;
 class QPlainTextEdit;
 struct CToolOutput;
 
-class CBuildOutputPane : public QDockWidget {
+// While its text has the focus, the pane takes Copy and Select All before the document window.
+class CBuildOutputPane : public QDockWidget, public CCmdTarget {
     Q_OBJECT
 public:
     enum class Mode { Build, Run };
@@ -38,6 +40,8 @@ public:
     void NextMessage();
     void PrevMessage();
     void GoToMessage(int nIndex);
+
+    bool HasFocus() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

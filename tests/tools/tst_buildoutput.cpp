@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -112,6 +113,7 @@ private slots:
     void viewItemShowsAndHidesThePaneWithACheckMark();
     void nextAndPreviousAreDisabledWithoutMessages();
     void stackTraceOfARunIsClickable();
+    void copyInThePaneCopiesItsOwnSelection();
     void logIsPrivateAndGoesAfterTheRun();
     void endlessOutputIsCutAtTheBound();
 
@@ -384,6 +386,26 @@ void TestBuildOutput::endlessOutputIsCutAtTheBound()
     QVERIFY(text.endsWith(QStringLiteral("\n(The rest of the output is too long to show.)")));
     QVERIFY(text.size() <= CToolLog::kMaxBytes + 100);
     QVERIFY(pane()->GetMessageCount() > 1000);
+}
+
+void TestBuildOutput::copyInThePaneCopiesItsOwnSelection()
+{
+    CDocument* doc = m_bench->open(sourcePath());
+    QVERIFY(doc);
+    Workbench::view(doc)->GetEditCtrl().selectAll();
+    build(kTwoErrors);
+    QPlainTextEdit* text = pane()->GetOutputView();
+    text->setFocus();
+    QVERIFY(text->hasFocus());
+    QTextCursor cursor(text->document()->findBlockByNumber(8));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    text->setTextCursor(cursor);
+    press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2 errors"));
+    // Back in the document, Ctrl+C copies the document's selection again.
+    Workbench::view(doc)->GetEditCtrl().setFocus();
+    press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(), kSource);
 }
 
 QTEST_MAIN(TestBuildOutput)
