@@ -5,10 +5,20 @@
 #include "platform/ResourceLoader.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 
-CStatusBar::CStatusBar() = default;
+CStatusBar::CStatusBar() : m_pPanes(new QWidget(this))
+{
+    // The panes lie on a strip that asks for no width of its own: a narrow frame cuts them off
+    // at the right instead of being held as wide as all of them.
+    m_pPanes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* row = new QHBoxLayout(m_pPanes);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    addWidget(m_pPanes, 1);
+}
 
 bool CStatusBar::Create(CMDIFrameWnd* pParentWnd, uint32_t dwStyle, UINT nID)
 {
@@ -23,10 +33,8 @@ bool CStatusBar::Create(CMDIFrameWnd* pParentWnd, uint32_t dwStyle, UINT nID)
 
 bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 {
-    for (const Pane& pane : m_panes) {
-        removeWidget(pane.label);
+    for (const Pane& pane : m_panes)
         delete pane.label;
-    }
     m_panes.clear();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : 1024;
@@ -38,13 +46,14 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
                 return false;
             text = AfxLoadString(id);
         }
-        auto* label = new QLabel(text, this);
+        auto* label = new QLabel(text, m_pPanes);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
         const int border = 2 * (label->frameWidth() + label->margin() + 2);
         label->setFixedWidth(id == 0 ? screenWidth / 4
                                      : label->fontMetrics().horizontalAdvance(text) + border);
-        addWidget(label, 0);
+        auto* row = static_cast<QHBoxLayout*>(m_pPanes->layout());
+        row->insertWidget(row->count() - 1, label);
         m_panes.push_back({id, label});
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 // A status bar of fixed panes side by side from the left edge; messages go to the separator pane.
+// The panes never make the frame wider: where it is narrower than they are, they are cut off at
+// its right edge.
 
 #include <QStatusBar>
 #include <vector>
@@ -32,5 +34,6 @@ private:
         UINT id;
         QLabel* label;
     };
+    QWidget* m_pPanes;
     std::vector<Pane> m_panes;
 };

@@ -4,6 +4,8 @@
 #include "platform/MDIFrameWnd.h"
 #include "platform/ResourceLoader.h"
 
+#include <QImage>
+
 CToolBar::CToolBar() = default;
 
 bool CToolBar::Create(CMDIFrameWnd* pParentWnd, uint32_t dwStyle, UINT nID)
@@ -24,10 +26,30 @@ bool CToolBar::Create(CMDIFrameWnd* pParentWnd, uint32_t dwStyle, UINT nID)
     return true;
 }
 
+namespace {
+
+// The images are drawn on the classic button face, light grey; on any other face that grey
+// shows as tiles, so it is left out.
+QPixmap withoutButtonFace(const QPixmap& strip)
+{
+    constexpr QRgb kButtonFace = 0xC0C0C0;
+    QImage image = strip.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == kButtonFace)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
 bool CToolBar::LoadToolBar(UINT nIDResource)
 {
     const ToolbarRes* res = AfxFindToolbar(nIDResource);
-    const QPixmap strip = AfxLoadBitmap(nIDResource);
+    const QPixmap strip = withoutButtonFace(AfxLoadBitmap(nIDResource));
     if (!res || strip.isNull())
         return false;
     setIconSize(QSize(res->buttonWidth, res->buttonHeight));

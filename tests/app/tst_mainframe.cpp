@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <numeric>
 
 #include <sys/stat.h>
 
@@ -181,6 +182,20 @@ void TestMainFrame::statusBarPanesInOrderFromTheLeft()
     QVERIFY(right < bar.width() - 50);
     QVERIFY(bar.PaneLabel(0)->width() <
             bar.PaneLabel(0)->fontMetrics().horizontalAdvance(" V2.02 ") + 20);
+
+    // A narrow frame keeps its width; the panes keep theirs and the last ones are cut off.
+    QList<int> widths;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        widths << bar.PaneLabel(i)->width();
+    QVERIFY(std::accumulate(widths.cbegin(), widths.cend(), 0) > 400);
+    app.frame()->resize(400, 600);
+    QCoreApplication::processEvents();
+    QCOMPARE(app.frame()->width(), 400);
+    QCOMPARE(bar.width(), 400);
+    for (int i = 0; i < bar.GetCount(); ++i)
+        QCOMPARE(bar.PaneLabel(i)->width(), widths[i]);
+    QVERIFY(bar.PaneLabel(0)->isVisible());
+    QVERIFY(bar.PaneLabel(0)->mapTo(&bar, QPoint(0, 0)).x() < 20);
     app.finish();
 }
 
@@ -202,6 +217,17 @@ void TestMainFrame::toolbarHasItsSlotsDockedAtTheTop()
     QCOMPARE(font->toolTip(), QStringLiteral("Font"));
     QCOMPARE(font->statusTip(), QStringLiteral("Change the Current Font"));
     QCOMPARE(toolBar.ButtonAction(ID_BUILD)->toolTip(), QStringLiteral("Build (F7)"));
+    // The grey face around each image is left out; the image itself is drawn.
+    for (UINT id : {ID_FONT, ID_BUILD, ID_FILE_NEW}) {
+        const QImage image = toolBar.ButtonAction(id)->icon().pixmap(QSize(16, 15)).toImage();
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1).alpha(), 0);
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                opaque += image.pixelColor(x, y).alpha() == 255;
+        QVERIFY2(opaque > 10, qPrintable(QString::number(id)));
+    }
     app.finish();
 }
 
