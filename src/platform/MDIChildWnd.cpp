@@ -1,6 +1,7 @@
 #include "platform/MDIChildWnd.h"
 
 #include "platform/Document.h"
+#include "platform/MDIArrange.h"
 #include "platform/MDIFrameWnd.h"
 #include "platform/ResourceLoader.h"
 #include "platform/View.h"
@@ -101,9 +102,17 @@ void CMDIChildWnd::DestroyWindow()
         if (CDocument* doc = m_pViewActive->GetDocument())
             doc->RemoveView(m_pViewActive);
     }
+    QMdiArea* area = mdiArea();
+    // The window below this one comes to the front, not the one the area would pick (the first
+    // created), so the next keys go where the user expects.
+    QMdiSubWindow* next =
+        area && area->activeSubWindow() == this ? AfxWindowBelow(area, this) : nullptr;
     hide();
-    if (QMdiArea* area = mdiArea())
+    if (area) {
         area->removeSubWindow(this);
+        if (next)
+            area->setActiveSubWindow(next);
+    }
     // The window may be the one whose close request is running.
     deleteLater();
 }

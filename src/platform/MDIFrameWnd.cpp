@@ -4,6 +4,7 @@
 #include "platform/Document.h"
 #include "platform/FrameMenus.h"
 #include "platform/KeyIndicators.h"
+#include "platform/MDIArrange.h"
 #include "platform/MDIChildWnd.h"
 #include "platform/ResourceLoader.h"
 #include "platform/StatusBar.h"
@@ -29,19 +30,9 @@ CMDIFrameWnd::CMDIFrameWnd() : m_pMenus(std::make_unique<CFrameMenus>(*this))
     AddBarCommand(ID_VIEW_STATUS_BAR);
     const auto whileChildActive = [this](CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive()); };
     OnCommand(ID_WINDOW_NEW, [this] { OnWindowNew(); });
-    OnCommand(ID_WINDOW_CASCADE, [this] { m_pMDIClient->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { AfxCascadeWindows(m_pMDIClient); });
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMDIClient->tileSubWindows(); });
-    OnCommand(ID_WINDOW_ARRANGE, [this] {
-        // Minimised windows line up along the bottom edge of the client area.
-        int x = 0;
-        const int bottom = m_pMDIClient->viewport()->height();
-        for (QMdiSubWindow* w : m_pMDIClient->subWindowList(QMdiArea::CreationOrder)) {
-            if (!w->isMinimized())
-                continue;
-            w->move(x, bottom - w->height());
-            x += w->width();
-        }
-    });
+    OnCommand(ID_WINDOW_ARRANGE, [this] { AfxArrangeIcons(m_pMDIClient); });
     for (UINT id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
         OnUpdateCommandUI(id, whileChildActive);
 }

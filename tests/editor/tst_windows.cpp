@@ -6,6 +6,8 @@
 #include "settings/SettingsFile.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -56,6 +58,10 @@ private slots:
     void windowKeysCloseAndMoveBetweenWindows();
     void arrangingCommandsNeedADocumentWindow();
     void onlyTheTablesKeysCloseAWindow();
+    void cascadedWindowsFillTheAreaLessTheirOffsets_data();
+    void cascadedWindowsFillTheAreaLessTheirOffsets();
+    void closingAWindowActivatesTheOneBelowIt_data();
+    void closingAWindowActivatesTheOneBelowIt();
 
 private:
     QTemporaryDir m_home;
@@ -203,6 +209,78 @@ void TestWindows::onlyTheTablesKeysCloseAWindow()
                                 "Change the window size", "Reduce the window to an icon",
                                 "Enlarge the window to full size",
                                 "Close the active window and prompts to save the documents"}));
+}
+
+void TestWindows::cascadedWindowsFillTheAreaLessTheirOffsets_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one window") << 1;
+    QTest::newRow("two windows") << 2;
+    QTest::newRow("three windows") << 3;
+}
+
+void TestWindows::cascadedWindowsFillTheAreaLessTheirOffsets()
+{
+    QFETCH(int, count);
+    Workbench wb;
+    for (int i = 0; i < count; ++i)
+        wb.newDocument();
+    wb.frame()->resize(900, 700);
+    wb.frame()->show();
+    QCoreApplication::processEvents();
+    CMDIChildWnd* active = wb.activeWindow();
+    QVERIFY(wb.frame()->SendCommand(ID_WINDOW_CASCADE));
+    const QSize area = wb.frame()->GetMDIClient()->viewport()->size();
+    QList<QRect> frames;
+    for (QMdiSubWindow* w : wb.frame()->GetMDIClient()->subWindowList(QMdiArea::StackingOrder))
+        frames << w->geometry();
+    QCOMPARE(frames.size(), count);
+    const int step = count > 1 ? frames[1].left() - frames[0].left() : 0;
+    QVERIFY(count == 1 || step > 10);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(frames[i].topLeft(), QPoint(i * step, i * step));
+        QCOMPARE(frames[i].size(), area - QSize((count - 1) * step, (count - 1) * step));
+    }
+    // The last one reaches the far corner; the active window stays active, on top.
+    QCOMPARE(frames.back().bottomRight(), QPoint(area.width() - 1, area.height() - 1));
+    QCOMPARE(wb.activeWindow(), active);
+    QCOMPARE(wb.frame()->GetMDIClient()->subWindowList(QMdiArea::StackingOrder).back(), active);
+}
+
+void TestWindows::closingAWindowActivatesTheOneBelowIt_data()
+{
+    // Windows 0, 1, 2 are created in that order, then activated in the given order; the last
+    // activated is closed.
+    QTest::addColumn<QList<int>>("activated");
+    QTest::addColumn<int>("next");
+    QTest::newRow("the newest, after the oldest") << QList<int>{0, 2} << 0;
+    QTest::newRow("the middle one, after the newest") << QList<int>{2, 1} << 2;
+    QTest::newRow("the oldest, after the middle one") << QList<int>{1, 0} << 1;
+    QTest::newRow("just created, nothing activated") << QList<int>{} << 1;
+}
+
+void TestWindows::closingAWindowActivatesTheOneBelowIt()
+{
+    QFETCH(QList<int>, activated);
+    QFETCH(int, next);
+    Workbench wb;
+    for (int i = 0; i < 3; ++i)
+        wb.newDocument();
+    wb.frame()->show();
+    QList<CMDIChildWnd*> windows;
+    for (QMdiSubWindow* w : wb.windows())
+        windows << static_cast<CMDIChildWnd*>(w);
+    QCOMPARE(windows.size(), 3);
+    for (int i : activated)
+        wb.frame()->MDIActivate(windows[i]);
+    CMDIChildWnd* closing = wb.activeWindow();
+    QVERIFY(wb.frame()->SendCommand(ID_FILE_CLOSE));
+    Workbench::flushDeletes();
+    QCOMPARE(wb.windows().size(), 2);
+    QCOMPARE(wb.activeWindow(), windows[next]);
+    QVERIFY(windows[next] != closing);
+    // The keys go to it too.
+    QCOMPARE(wb.frame()->GetActiveMenuResource(), IDR_ORVALISTYPE);
 }
 
 QTEST_MAIN(TestWindows)
