@@ -345,12 +345,12 @@ void CSafeSaveFile::restoreOldText()
     const QByteArray target = QFile::encodeName(m_strTarget);
     const int from = ::open(m_backupPath.constData(), O_RDONLY | O_CLOEXEC);
     const int to = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-    const bool restored = from >= 0 && to >= 0 && copyAll(from, to) && SyncToDisk(to) == 0;
+    bool restored = from >= 0 && to >= 0 && copyAll(from, to) && SyncToDisk(to) == 0;
     if (from >= 0)
         ::close(from);
     if (to >= 0 && ::close(to) != 0 && errno != EINTR)
-        m_strBackup = QFile::decodeName(m_backupPath);
-    if (restored && m_strBackup.isEmpty())
+        restored = false;
+    if (restored)
         ::unlink(m_backupPath.constData());
     else
         m_strBackup = QFile::decodeName(m_backupPath);
