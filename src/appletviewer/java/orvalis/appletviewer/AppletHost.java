@@ -79,14 +79,17 @@ final class AppletHost implements AppletWindow.Commands {
     public void reload() {
         run(() -> {
             tearDown();
-            loader.close();
+            AppletLoader fresh;
             try {
-                loader = AppletLoader.load(tag, codeBase, classPath);
+                fresh = AppletLoader.load(tag, codeBase, classPath);
             } catch (ViewerException e) {
+                // The old classes stay loadable, so Restart still works after a failed Reload.
                 System.err.println(Messages.line(e.getMessage()));
                 showStatus(Messages.FAILED);
                 return;
             }
+            loader.close();
+            loader = fresh;
             if (create()) {
                 showStatus(Messages.RELOADED);
                 initAndStart();
