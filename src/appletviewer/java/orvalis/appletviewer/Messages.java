@@ -38,6 +38,10 @@ final class Messages {
         return "no display to show the applet on (is DISPLAY set?)";
     }
 
+    static String cannotOpenDisplay(String display) {
+        return "cannot open the display " + display;
+    }
+
     static String unreadablePage(String page, String cause) {
         return "cannot read " + page + ": " + cause;
     }

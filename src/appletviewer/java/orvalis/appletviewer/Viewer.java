@@ -79,6 +79,12 @@ final class Viewer {
             System.err.println(Messages.line(Messages.noDisplay()));
             return 1;
         }
+        try {
+            GraphicsEnvironment.getLocalGraphicsEnvironment().getScreenDevices();
+        } catch (AWTError | HeadlessException e) {
+            System.err.println(Messages.line(Messages.cannotOpenDisplay(System.getenv("DISPLAY"))));
+            return 1;
+        }
         ViewerSession session = new ViewerSession(failed ? 1 : 0);
         try {
             for (Ready applet : ready) {

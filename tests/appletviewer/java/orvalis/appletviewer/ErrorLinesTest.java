@@ -68,9 +68,20 @@ final class ErrorLinesTest {
                 checkRow(check, folder, row);
             }
             checkPagesByHttp(check, folder);
+            checkDisplayThatCannotBeOpened(check, folder);
         } finally {
             ClassPathTest.deleteTree(folder);
         }
+    }
+
+    /** A DISPLAY that names no server is reported as such, not as a trace. */
+    private static void checkDisplayThatCannotBeOpened(Check check, Path folder) throws Exception {
+        ViewerProcess.write(folder.resolve("Page.html"), "<applet code=Thrower></applet>");
+        ViewerProcess.Result result =
+                ViewerProcess.run(folder, null, ":1999", List.of(), "Page.html");
+        check.equal("a display that cannot be opened",
+                "orvalis-appletviewer: cannot open the display :1999\n", result.stderr());
+        check.equal("its status", 1, result.status());
     }
 
     /** Pages named by http: URL, from a server of our own on the loopback address. */

@@ -48,6 +48,12 @@ final class ViewerProcess {
     /** Runs java [options] -jar the-jar [pages] in the folder, CLASSPATH as given (null: unset). */
     static Result run(Path folder, String classPath, List<String> options, String... pages)
             throws IOException, InterruptedException {
+        return run(folder, classPath, null, options, pages);
+    }
+
+    /** The same with another DISPLAY (null: this one's). */
+    static Result run(Path folder, String classPath, String display, List<String> options,
+            String... pages) throws IOException, InterruptedException {
         List<String> command = new ArrayList<>();
         command.add(Path.of(System.getProperty("java.home"), "bin", "java").toString());
         command.addAll(options);
@@ -60,6 +66,9 @@ final class ViewerProcess {
         environment.remove("JAVA_TOOL_OPTIONS");
         if (classPath != null) {
             environment.put("CLASSPATH", classPath);
+        }
+        if (display != null) {
+            environment.put("DISPLAY", display);
         }
         Process process = builder.redirectInput(ProcessBuilder.Redirect.from(new java.io.File("/dev/null")))
                                   .start();
