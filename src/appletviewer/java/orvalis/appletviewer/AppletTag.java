@@ -52,17 +52,25 @@ final class AppletTag {
         return name.replace('/', '.');
     }
 
-    /** A WIDTH or HEIGHT value, or the default when it is missing, a percentage or not a number. */
+    /**
+     * A WIDTH or HEIGHT value in pixels, read as browsers do ("200" and "200px" alike), or the
+     * default when it is missing, a percentage or not a number.
+     */
     static int size(String value) {
-        if (value == null) {
+        String text = value == null ? "" : value.trim();
+        int digits = 0;
+        while (digits < text.length() && Character.isDigit(text.charAt(digits))) {
+            digits++;
+        }
+        if (digits == 0 || text.startsWith("%", digits)) {
             return DEFAULT_SIZE;
         }
-        try {
-            int size = Integer.parseInt(value.trim());
-            return size <= 0 ? DEFAULT_SIZE : Math.min(size, LARGEST_SIZE);
-        } catch (NumberFormatException e) {
-            return DEFAULT_SIZE;
+        // Anything longer than the largest size is the largest size, without overflowing.
+        if (digits > 5) {
+            return LARGEST_SIZE;
         }
+        int size = Integer.parseInt(text.substring(0, digits));
+        return size == 0 ? DEFAULT_SIZE : Math.min(size, LARGEST_SIZE);
     }
 
     /** ARCHIVE lists jars separated by commas (and, in OBJECT's own attribute, blanks). */

@@ -53,9 +53,13 @@ final class PageParserTest {
                     "applet:Shown - - 5x5 - {}"),
             new Row("sizes missing, in percent, not numbers or out of range",
                     "<applet code=A width=50% height=abc></applet><applet code=B></applet>"
-                            + "<applet code=C width=-5 height=99999></applet>",
+                            + "<applet code=C width=-5 height=99999></applet>"
+                            + "<applet code=D width=0 height=99999999999999></applet>",
                     "applet:A - - 100x100 - {}\napplet:B - - 100x100 - {}\n"
-                            + "applet:C - - 100x8192 - {}"),
+                            + "applet:C - - 100x8192 - {}\napplet:D - - 100x8192 - {}"),
+            new Row("sizes in pixels with their unit, and blanks around them",
+                    "<applet code=A width=\"200px\" height=\" 75 \"></applet>",
+                    "applet:A - - 200x75 - {}"),
             new Row("a bare attribute, and the first of two with one name",
                     "<applet mayscript code=First code=Second width=1 height=1></applet>",
                     "applet:First - - 1x1 - {mayscript=}"),
