@@ -1,6 +1,11 @@
 #include "platform/EditControls.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QValidator>
@@ -30,9 +35,62 @@ private:
     int m_acceptedLength;
 };
 
+// Text cut to at most nChars, never between the two halves of a character.
+QString cutToRoom(QString text, int nChars)
+{
+    if (text.size() <= nChars)
+        return text;
+    int keep = std::max(nChars, 0);
+    if (keep > 0 && text.at(keep).isLowSurrogate())
+        --keep;
+    text.truncate(keep);
+    return text;
+}
+
 } // namespace
 
 CSingleLineEdit::CSingleLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void CSingleLineEdit::Paste()
+{
+    if (m_nLimit <= 0 || isReadOnly()) {
+        paste();
+        return;
+    }
+    const QString clip = QGuiApplication::clipboard()->text();
+    const int room = m_nLimit - int(text().size() - selectedText().size());
+    const QString fits = cutToRoom(clip, room);
+    if (!fits.isEmpty() || (clip.isEmpty() && hasSelectedText()))
+        insert(fits);
+}
+
+void CSingleLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CSingleLineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // The menu's Paste (known by the key it shows, whatever the language) cuts the text as the
+    // keys do.
+    const QString pasteKey =
+        QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+        if (!action->text().endsWith(pasteKey))
+            continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, &CSingleLineEdit::Paste);
+        action->setObjectName(QStringLiteral("edit-paste"));
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
 
 void CSingleLineEdit::SetLimit(int nChars)
 {
@@ -94,7 +152,5 @@ void CMultiLineEdit::insertFromMimeData(const QMimeData* source)
     const int available = room();
     if (available <= 0)
         return;
-    if (text.size() > available)
-        text.truncate(available);
-    textCursor().insertText(text);
+    textCursor().insertText(cutToRoom(text, available));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Edit controls of dialogs, with the input limit of the classic edit control: typing and pasting
-// stop at the limit, while a longer text that the program puts in stays whole.
+// Edit controls of dialogs, with the input limit of the classic edit control: typing stops at the
+// limit and a paste is cut to the room left, while a longer text that the program puts in stays
+// whole.
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +12,13 @@ public:
     explicit CSingleLineEdit(QWidget* parent = nullptr);
     void SetLimit(int nChars);
     int GetLimit() const { return m_nLimit; }
+
+    // Pastes the clipboard's text, or as much of it as the limit leaves room for.
+    void Paste();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int m_nLimit = 0; // 0: no limit of ours
