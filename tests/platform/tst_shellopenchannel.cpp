@@ -3,6 +3,7 @@
 
 #include "platform/ShellOpenChannel.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -264,15 +265,28 @@ void TestShellOpenChannel::anotherUsersRequestIsRefused()
     // Opened up on purpose, so that only the peer check stands in the other user's way.
     QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0755) == 0);
     QVERIFY(::chmod(QFile::encodeName(name).constData(), 0777) == 0);
+    // The sender writes our format itself: a launch of ours would not even send to root's name.
+    QByteArray message;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << quint32(0x4f52564c) << QStringList{"[open(\"/planted\")]"};
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof(address.sun_path));
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgid(4202) != 0 || ::setuid(4202) != 0)
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::setgid(4202) != 0 || ::setuid(4202) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
             ::_exit(2);
-        ::_exit(CShellOpenChannel::SendToRunningInstance(name, {"[open(\"/planted\")]"}) ? 0 : 1);
+        const bool sent =
+            ::write(fd, message.constData(), size_t(message.size())) == message.size();
+        ::close(fd);
+        ::_exit(sent ? 0 : 2);
     }
     int status = 0;
     QCOMPARE(::waitpid(pid, &status, 0), pid);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) != 2);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     QVERIFY(sendFromOutside(name, {"[open(\"/mine\")]"}));
     QTRY_COMPARE(received.size(), 1);
     QCOMPARE(received[0].first().toString(), QStringLiteral("[open(\"/mine\")]"));
