@@ -235,8 +235,11 @@ void CBuildOutputPane::openAt(const QString& path, int nLine, int nColumn)
     const long line = qBound(0L, long(nLine) - 1, lastLine);
     const long start = edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     const long end = edit.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
-    // The column counts characters, and a character may take more than one byte.
-    long position = start;
+    // The column counts characters, and a character may take more than one byte. Without a
+    // column (a stack frame names none) the caret goes where the line's text begins.
+    long position = edit.SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTPOSITION, line);
+    if (nColumn == 1)
+        position = start;
     if (nColumn > 1) {
         position =
             edit.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, start, long(nColumn - 1));

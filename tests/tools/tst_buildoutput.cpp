@@ -359,7 +359,8 @@ void TestBuildOutput::stackTraceOfARunIsClickable()
     QCOMPARE(pane()->GetMessageCount(), 1);
     QCOMPARE(pane()->GetMessageLine(0), 1);
     press(Qt::Key_F4);
-    QCOMPARE(caretOfActiveWindow(*m_bench), (Caret{source, 5, 1}));
+    // A frame names no column: the caret goes to the start of the line's text.
+    QCOMPARE(caretOfActiveWindow(*m_bench), (Caret{source, 5, 9}));
 }
 
 void TestBuildOutput::logIsPrivateAndGoesAfterTheRun()

@@ -172,7 +172,7 @@ void TestBuildOutputJdk::stackTraceOfARunLeadsToItsLine()
             qPrintable(pane->GetText()));
         QCOMPARE(pane->GetMessageCount(), 1);
         press(bench.frame(), Qt::Key_F4);
-        QCOMPARE(caretOf(bench), source + QStringLiteral(":3:1"));
+        QCOMPARE(caretOf(bench), source + QStringLiteral(":3:9"));
     }
     QDir::setCurrent(previous);
 }
