@@ -266,14 +266,18 @@ int CSafeSaveFile::makeBackup(const QByteArray& folder, const QByteArray& name)
     int fd = makeUnique(m_backupPath);
     if (fd >= 0)
         return fd;
+    // Should the cache fail too, the document's folder's reason is the one the user can act on.
+    const int folderError = errno;
     const QByteArray cache = cacheFolder();
-    if (cache.isEmpty())
-        return -1;
-    m_backupPath = cache + '/' + backupPrefix(name) + kRandomPart;
-    fd = makeUnique(m_backupPath);
-    if (fd < 0)
-        m_backupPath.clear();
-    return fd;
+    if (!cache.isEmpty()) {
+        m_backupPath = cache + '/' + backupPrefix(name) + kRandomPart;
+        fd = makeUnique(m_backupPath);
+        if (fd >= 0)
+            return fd;
+    }
+    m_backupPath.clear();
+    errno = folderError;
+    return -1;
 }
 
 bool CSafeSaveFile::openInPlace(const QByteArray& folder, const QByteArray& name,

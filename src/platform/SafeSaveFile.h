@@ -30,8 +30,6 @@ public:
 
     // The file that is written: the path with its symbolic links followed.
     static QString ResolveLinks(const QString& path);
-    // True once Open chose to write the file in place rather than to replace it.
-    bool IsWritingInPlace() const { return m_bInPlace; }
     // After a failure: the copy that holds the old text when it could not be put back; else empty.
     QString GetBackupPath() const { return m_strBackup; }
 

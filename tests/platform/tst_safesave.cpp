@@ -148,6 +148,7 @@ private slots:
     void whatAKilledSaveLeftGoesAtTheNextSave();
     void ownerGroupAndModeAreKept_data();
     void ownerGroupAndModeAreKept();
+    void noRoomForABackupRefusesTheSave();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -438,6 +439,28 @@ void TestSafeSave::ownerGroupAndModeAreKept()
     QCOMPARE(after.st_ino == inode, !replaced);
     QCOMPARE(entries(path("shared")), QStringList{"Shared.java"});
     QVERIFY(entries(m_cache->path() + "/orvalis").isEmpty());
+}
+
+// Writing in place is only done with the old text safe elsewhere first.
+void TestSafeSave::noRoomForABackupRefusesTheSave()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: the saver is another user, made with setuid");
+    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(m_cache->path()).constData(), 0755) == 0);
+    QVERIFY(QDir(m_dir->path()).mkdir("locked"));
+    const QString file = path("locked/Mine.java");
+    QVERIFY(writeFile(file, "old text"));
+    const QByteArray folder = QFile::encodeName(path("locked"));
+    QVERIFY(::chown(QFile::encodeName(file).constData(), kBob, kBob) == 0);
+    QVERIFY(::chown(folder.constData(), kBob, kBob) == 0);
+    QVERIFY(::chmod(folder.constData(), 0555) == 0);
+
+    QCOMPARE(saveAs({kBob, kBob, {gid_t(kBob)}}, file, "new text"),
+             int(CFileException::accessDenied));
+    QCOMPARE(fileBytes(file), QByteArray("old text"));
+    QCOMPARE(entries(path("locked")), QStringList{"Mine.java"});
+    QVERIFY(entries(m_cache->path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)
