@@ -1,50 +1,36 @@
 #include "tools/ToolLog.h"
 
-#include <QFile>
+#include "platform/File.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QFile>
 
 CToolLog::CToolLog()
 {
     if (!m_dir.isValid())
         return;
     const QString path = m_dir.filePath(QStringLiteral("output.log"));
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    // Made here, empty and for this user only; the interpreter opens it but never creates it.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return;
-    ::close(fd);
+    file.close();
     m_strPath = path;
 }
 
 QByteArray CToolLog::Read(qint64 maxBytes, bool* pCut) const
 {
     *pCut = false;
-    if (m_strPath.isEmpty())
+    // CFile refuses anything but a plain file, so a pipe put in its place cannot make us wait.
+    CFile file;
+    if (m_strPath.isEmpty() || !file.Open(m_strPath, CFile::modeRead, nullptr))
         return QByteArray();
-    // The interpreter writes the file but never replaces it; a file that is no longer a plain
-    // one (a pipe someone put in its place) is not waited on.
-    const int fd = ::open(QFile::encodeName(m_strPath).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return QByteArray();
-    struct stat st {};
-    QByteArray bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        bytes.resize(qsizetype(qMin<qint64>(maxBytes, st.st_size)));
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        bytes.truncate(done);
-        char extra;
-        *pCut = done == maxBytes && ::read(fd, &extra, 1) == 1;
-    }
-    ::close(fd);
+    // One byte more than is kept tells whether there was more.
+    const qint64 length = file.GetLength();
+    const qint64 room = length >= 0 && length < maxBytes ? length + 1 : maxBytes + 1;
+    QByteArray bytes(qsizetype(room), Qt::Uninitialized);
+    const qint64 got = file.Read(bytes.data(), bytes.size(), nullptr);
+    bytes.truncate(qsizetype(qBound<qint64>(0, got, maxBytes)));
+    *pCut = got > maxBytes;
     return bytes;
 }
