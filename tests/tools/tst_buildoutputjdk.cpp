@@ -102,6 +102,8 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    // Closes whatever modal dialog is left, so a test that lost its way fails instead of hanging.
+    QTimer m_watchdog;
 };
 
 void TestBuildOutputJdk::init()
@@ -109,6 +111,14 @@ void TestBuildOutputJdk::init()
     if (!QFileInfo::exists(kJdk + "/bin/javac"))
         QSKIP("Debian's openjdk-17-jdk-headless is not installed");
     QVERIFY(m_dir.isValid());
+    m_watchdog.setSingleShot(true);
+    m_watchdog.callOnTimeout([] {
+        for (int nested = 0; nested < 8; ++nested) {
+            if (QDialog* dialog = topModal())
+                dialog->reject();
+        }
+    });
+    m_watchdog.start(120000);
 }
 
 void TestBuildOutputJdk::fileWithTwoErrorsGivesTwoMessagesAndF4ReachesTheSecond()
