@@ -17,7 +17,19 @@
 #include <QPrinterInfo>
 #include <QTimer>
 
-CShellOpen::CShellOpen(CWinApp& app) : m_app(app) {}
+namespace {
+
+// How often a waiting request looks whether the dialog in its way has closed.
+constexpr int kRetryMsecs = 100;
+
+} // namespace
+
+CShellOpen::CShellOpen(CWinApp& app) : m_app(app)
+{
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMsecs);
+    QObject::connect(&m_retry, &QTimer::timeout, &m_retry, [this] { servePending(); });
+}
 
 CShellOpen::~CShellOpen() = default;
 
@@ -37,8 +49,8 @@ void CShellOpen::Enable()
     m_pChannel = std::make_unique<CShellOpenChannel>(ChannelName());
     QObject::connect(m_pChannel.get(), &CShellOpenChannel::requestReceived, m_pChannel.get(),
                      [this](const QString& request) {
-                         raiseMainWindow();
-                         m_app.OnDDECommand(request);
+                         m_pending.append({request, true});
+                         servePending();
                      });
     // Another instance may hold the name already; this one then serves only its own requests.
     m_pChannel->Listen();
@@ -57,11 +69,31 @@ bool CShellOpen::HandToRunningInstance(const QStringList& requests) const
 void CShellOpen::ServeWhenUp(const QStringList& requests)
 {
     QTimer::singleShot(0, qApp, [this, requests] {
-        if (m_pChannel) {
-            for (const QString& request : requests)
-                m_app.OnDDECommand(request);
-        }
+        if (!m_pChannel)
+            return;
+        for (const QString& request : requests)
+            m_pending.append({request, false});
+        servePending();
     });
+}
+
+void CShellOpen::servePending()
+{
+    // A request served now may show a message and run its loop: later ones wait their turn.
+    if (m_bServing)
+        return;
+    m_bServing = true;
+    while (!m_pending.isEmpty()) {
+        if (QApplication::activeModalWidget()) {
+            m_retry.start();
+            break;
+        }
+        const Pending next = m_pending.takeFirst();
+        if (next.bRaise)
+            raiseMainWindow();
+        m_app.OnDDECommand(next.request);
+    }
+    m_bServing = false;
 }
 
 void CShellOpen::raiseMainWindow()

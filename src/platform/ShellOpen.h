@@ -3,8 +3,10 @@
 // carries, and serving them, also those that later launches hand over through the shell-open
 // channel.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 
 class CCommandLineInfo;
@@ -34,9 +36,21 @@ public:
     bool ProcessShellCommand(CCommandLineInfo& info);
 
 private:
+    struct Pending {
+        QString request;
+        bool bRaise; // handed over by a later launch: the main window comes to the front
+    };
+
+    // Serves the waiting requests in order, unless a modal dialog is up: they wait for it, and
+    // the main window is not raised over it.
+    void servePending();
     void raiseMainWindow();
     void printFromShell(const QString& path);
 
     CWinApp& m_app;
     std::unique_ptr<CShellOpenChannel> m_pChannel;
+    QList<Pending> m_pending;
+    bool m_bServing = false;
+    // Looks again while a modal dialog keeps the requests waiting.
+    QTimer m_retry;
 };

@@ -8,8 +8,10 @@
 #include "editor/OrvalisDoc.h"
 #include "editor/OrvalisView.h"
 #include "platform/MultiDocTemplate.h"
+#include "platform/ShellOpenChannel.h"
 #include "settings/SettingsFile.h"
 
+#include <QDialog>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPrinter>
@@ -111,6 +113,7 @@ private slots:
     void saveFailuresLoseNothing();
     void endOfSessionAsksAsExitDoesWithoutWritingSettings();
     void desktopRequestsOpenAndPrintFiles();
+    void handedOverRequestsWaitForAModalDialog();
     void filesDroppedOnTheTextOpenInTurn();
     void failedWindowCreationLeavesNoDocument();
 
@@ -733,6 +736,38 @@ void TestDocument::desktopRequestsOpenAndPrintFiles()
 
     QVERIFY(!wb.app().OnDDECommand(QStringLiteral("[unknown(\"%1\")]").arg(a)));
     QVERIFY(!wb.app().OnDDECommand(QStringLiteral("open a file")));
+}
+
+void TestDocument::handedOverRequestsWaitForAModalDialog()
+{
+    const QString a = writeFixture("A.java", "A");
+    const QString b = writeFixture("B.java", "B");
+    Workbench wb;
+    wb.frame()->show();
+    QDialog dialog(wb.frame());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    const QString channel = wb.app().ShellOpenChannelName();
+    QVERIFY(CShellOpenChannel::SendToRunningInstance(
+        channel,
+        {QStringLiteral("[open(\"%1\")]").arg(a), QStringLiteral("[open(\"%1\")]").arg(b)}));
+    // Long enough for the requests to arrive; they wait, and the dialog stays in front.
+    QTest::qWait(300);
+    QVERIFY(wb.documents().empty());
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+
+    dialog.hide();
+    QTRY_COMPARE(wb.documents().size(), size_t(2));
+    QCOMPARE(wb.documents()[0]->GetPathName(), a);
+    QCOMPARE(wb.documents()[1]->GetPathName(), b);
+    QVERIFY(m_ui->messages.isEmpty());
+
+    // With no dialog up, a request is served as it comes.
+    wb.documents()[1]->OnCloseDocument();
+    QVERIFY(CShellOpenChannel::SendToRunningInstance(channel,
+                                                     {QStringLiteral("[open(\"%1\")]").arg(b)}));
+    QTRY_COMPARE(wb.documents().size(), size_t(2));
 }
 
 void TestDocument::filesDroppedOnTheTextOpenInTurn()
