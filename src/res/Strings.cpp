@@ -42,6 +42,8 @@ constexpr StringRes kStrings[] = {
     {IDS_RUN_OUTPUT, "Output of the program:"},
     {IDS_RUN_NO_OUTPUT, "The program printed nothing."},
     {IDS_OUTPUT_CUT, "(The rest of the output is too long to show.)"},
+    {IDP_TOOL_NAME_REFUSED, "%1 cannot be passed to the Java tools because its name contains a "
+                            "line break or a double quote."},
     {ID_BUILD, "Build your Java Source File using JavaC.exe\nBuild (F7)"},
     {ID_JAVA_BUILD, "Build your Java using JavaC.exe\nBuild it!"},
     // Also the text of the version pane, which shares this number.

@@ -179,3 +179,6 @@ constexpr UINT IDS_RUN_OUTPUT = 30776;
 constexpr UINT IDS_RUN_NO_OUTPUT = 30777;
 constexpr UINT IDS_OUTPUT_CUT = 30778;
 // ---- end of strings of the build output pane ----------------------------------------------
+
+// A tool dialog's Browse refuses a name that a script line cannot carry.
+constexpr UINT IDP_TOOL_NAME_REFUSED = 30790;

@@ -1,13 +1,12 @@
 #include "tools/AppletViewerDlg.h"
 
 #include "platform/DataExchange.h"
-#include "platform/FileDialog.h"
 #include "res/resource.h"
 #include "tools/BatchLauncher.h"
+#include "tools/ToolChooser.h"
 #include "tools/ToolScript.h"
 
 #include <QDialog>
-#include <QDir>
 
 namespace {
 
@@ -72,11 +71,8 @@ void CAppletViewerDlg::OnChangeClassPath()
 void CAppletViewerDlg::OnBrowse()
 {
     UpdateData(true);
-    CFileDialog chooser(true, QString(), m_strHtmlFile, 0, QString(kFilter), GetSafeHwnd());
-    // The folder the scripts are written to and run in, which Browse and the editor's choosers
-    // move; otherwise the chooser would open wherever it was last.
-    chooser.SetInitialFolder(QDir::currentPath());
-    if (chooser.DoModal() == IDOK)
+    CToolChooser chooser(m_strHtmlFile, QString(kFilter), GetSafeHwnd());
+    if (chooser.DoModal() == IDOK && chooser.Accepts(chooser.GetFileName()))
         m_strHtmlFile = chooser.GetFileName();
     UpdateData(false);
 }

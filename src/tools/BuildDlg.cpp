@@ -1,13 +1,12 @@
 #include "tools/BuildDlg.h"
 
 #include "platform/DataExchange.h"
-#include "platform/FileDialog.h"
 #include "res/resource.h"
 #include "tools/BatchLauncher.h"
+#include "tools/ToolChooser.h"
 #include "tools/ToolScript.h"
 
 #include <QDialog>
-#include <QDir>
 
 namespace {
 
@@ -72,12 +71,9 @@ void CBuildDlg::OnChangeArguments()
 void CBuildDlg::OnBrowse()
 {
     UpdateData(true);
-    CFileDialog chooser(true, QString(), m_strSourceFile, 0, QString(kFilter), GetSafeHwnd());
-    // The folder the scripts are written to and run in, which Browse and the editor's choosers
-    // move; otherwise the chooser would open wherever it was last.
-    chooser.SetInitialFolder(QDir::currentPath());
+    CToolChooser chooser(m_strSourceFile, QString(kFilter), GetSafeHwnd());
     chooser.SetTitle(QString(kTitle));
-    if (chooser.DoModal() == IDOK)
+    if (chooser.DoModal() == IDOK && chooser.Accepts(chooser.GetPathName()))
         m_strSourceFile = chooser.GetPathName();
     UpdateData(false);
 }

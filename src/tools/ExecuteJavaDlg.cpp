@@ -1,13 +1,12 @@
 #include "tools/ExecuteJavaDlg.h"
 
 #include "platform/DataExchange.h"
-#include "platform/FileDialog.h"
 #include "res/resource.h"
 #include "tools/BatchLauncher.h"
+#include "tools/ToolChooser.h"
 #include "tools/ToolScript.h"
 
 #include <QDialog>
-#include <QDir>
 
 namespace {
 
@@ -72,13 +71,10 @@ void CExecuteJavaDlg::OnChangeArguments()
 void CExecuteJavaDlg::OnBrowse()
 {
     UpdateData(true);
-    CFileDialog chooser(true, QString(), m_strClassName, 0, QString(kFilter), GetSafeHwnd());
-    // The folder the scripts are written to and run in, which Browse and the editor's choosers
-    // move; otherwise the chooser would open wherever it was last.
-    chooser.SetInitialFolder(QDir::currentPath());
+    CToolChooser chooser(m_strClassName, QString(kFilter), GetSafeHwnd());
     // The class is named without folder and extension; the chooser has made its folder the
     // current directory, which the class path's "." stands for.
-    if (chooser.DoModal() == IDOK)
+    if (chooser.DoModal() == IDOK && chooser.Accepts(chooser.GetFileTitle()))
         m_strClassName = chooser.GetFileTitle();
     UpdateData(false);
 }

@@ -76,6 +76,8 @@ private slots:
     void browseTakesTheDialogsOwnPartOfTheName();
     void browseAsksWithTheDialogsFilterTitleAndName_data();
     void browseAsksWithTheDialogsFilterTitleAndName();
+    void browseRefusesANameAScriptLineCannotCarry_data();
+    void browseRefusesANameAScriptLineCannotCarry();
     void browseOpensInTheCurrentFolder_data();
     void browseOpensInTheCurrentFolder();
     void browseCancelledKeepsTheField_data();
@@ -473,6 +475,73 @@ void TestToolDialogs::browseAsksWithTheDialogsFilterTitleAndName()
     QVERIFY(!r.hideReadOnly);
     QVERIFY(!r.fileMustExist);
     QVERIFY(!r.pathMustExist);
+}
+
+void TestToolDialogs::browseRefusesANameAScriptLineCannotCarry_data()
+{
+    QTest::addColumn<ToolKind>("kind");
+    QTest::addColumn<QString>("folder"); // below the temporary folder
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    const QList<QPair<const char*, ToolKind>> kinds = {
+        {"Build", ToolKind::Build}, {"Execute", ToolKind::Execute}, {"Applet", ToolKind::Applet}};
+    const QList<QPair<const char*, QString>> marks = {{"LF", QStringLiteral("\n")},
+                                                      {"CR", QStringLiteral("\r")},
+                                                      {"quote", QStringLiteral("\"")}};
+    for (const auto& [kindName, kind] : kinds) {
+        for (const auto& [markName, mark] : marks) {
+            QTest::addRow("%s: %s in the name", kindName, markName)
+                << kind << "chosen"
+                << "Main" + mark + "bash -c id" + mark + ".java" << true;
+        }
+    }
+    // Only what goes onto the command line counts: Build takes the whole path, the others
+    // the name alone.
+    QTest::newRow("Build: quote in the folder") << ToolKind::Build << "my \"work\""
+                                                << "Main.java" << true;
+    QTest::newRow("Build: line break in the folder") << ToolKind::Build << "a\nb"
+                                                     << "Main.java" << true;
+    QTest::newRow("Execute: quote in the folder") << ToolKind::Execute << "my \"work\""
+                                                  << "Main.class" << false;
+    QTest::newRow("Applet: line break in the folder") << ToolKind::Applet << "a\nb"
+                                                      << "page.html" << false;
+    QTest::newRow("Build: other marks pass") << ToolKind::Build << "chosen"
+                                             << "a;b & 'c' %d.java" << false;
+}
+
+void TestToolDialogs::browseRefusesANameAScriptLineCannotCarry()
+{
+    QFETCH(ToolKind, kind);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const QString chosenFolder = m_dir.path() + u'/' + folder;
+    QVERIFY(QDir().mkpath(chosenFolder));
+    ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
+    *t.file = QStringLiteral("Earlier");
+    const QString chosen = chosenFolder + u'/' + name;
+    m_ui.fileAnswers.enqueue(chosen);
+    QString shown;
+    showOnce(*t.dialog, m_ui, [&](QDialog* w) {
+        click(w, t.browseId);
+        shown = DialogDriver::text(w, t.fileId);
+    });
+    if (!refused) {
+        QVERIFY(m_ui.messages.isEmpty());
+        QVERIFY(*t.file != QStringLiteral("Earlier"));
+        QCOMPARE(QDir::currentPath(), chosenFolder);
+        return;
+    }
+    QCOMPARE(m_ui.messages.size(), 1);
+    QCOMPARE(m_ui.messages.first().text,
+             chosen + " cannot be passed to the Java tools because its name contains a line "
+                      "break or a double quote.");
+    QCOMPARE(m_ui.messages.first().type, MB_OK | MB_ICONEXCLAMATION);
+    QCOMPARE(*t.file, QStringLiteral("Earlier"));
+    QCOMPARE(shown, QStringLiteral("Earlier"));
+    // As after a cancelled chooser, the scripts still go where they went before.
+    QCOMPARE(QDir::currentPath(), m_dir.path());
 }
 
 void TestToolDialogs::browseOpensInTheCurrentFolder_data()
