@@ -1,6 +1,5 @@
 #include "tools/BatchLauncher.h"
 
-#include "platform/TextFile.h"
 #include "platform/UserInterface.h"
 #include "tools/ErrorDlg.h"
 #include "tools/HintDlg.h"
@@ -8,7 +7,12 @@
 #include "tools/ToolOutput.h"
 
 #include <QDir>
+#include <QFile>
 #include <memory>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 bool CBatchLauncher::Launch(QString& strCommand, const QString& strScriptName, int bRunTool,
                             const QString& strFileField, CToolOutput* pOutput)
@@ -45,10 +49,27 @@ void CBatchLauncher::RunScript(const QString& strScriptName, CToolOutput* pOutpu
 
 void CBatchLauncher::WriteScript(const QString& strScriptName, const QString& strText)
 {
-    // Text mode, one write: each line feed reaches the disk as CR LF, and the file ends with
-    // the last character of the command line. A failure shows up later, in the interpreter's
-    // window, as a script it cannot find.
-    CTextWriter script(strScriptName);
-    script.write(strText.toLocal8Bit());
-    script.close();
+    // The script is made anew, never written through what has that name already: in a shared
+    // folder it may be somebody else's link to a file of ours. If the name cannot be made
+    // ours, nothing is written, as in a folder we may not write to; the failure shows up later,
+    // in the interpreter's window, as a script it cannot find.
+    const QByteArray name = QFile::encodeName(strScriptName);
+    ::unlink(name.constData());
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    // Text mode: each line feed reaches the disk as CR LF, and the file ends with the last
+    // character of the command line.
+    const QByteArray bytes = strText.toLocal8Bit().replace("\n", "\r\n");
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
 }

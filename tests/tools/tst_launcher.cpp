@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace DialogDriver;
 
 namespace {
@@ -23,6 +25,12 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 } // namespace
@@ -48,6 +56,8 @@ private slots:
     void hintClosedWithEscapeStillRunsTheTool();
     void buildShowsTheFieldsBeforeComposing();
     void failingFinalStoreKeepsTheDialogOpenAfterTheRun();
+    void scriptIsMadeAnewWhateverHasItsName_data();
+    void scriptIsMadeAnewWhateverHasItsName();
     void longPathsStillLaunchAndClose_data();
     void longPathsStillLaunchAndClose();
 
@@ -86,8 +96,15 @@ void TestLauncher::cleanup()
 {
     m_scope.reset();
     QDir::setCurrent(m_previous);
-    for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
-        QFile::remove(m_dir.filePath(name));
+    // Dangling links and folders too: a row that failed half-way must not spoil the next.
+    const QDir dir(m_dir.path());
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
 }
 
 int TestLauncher::pressOk(CDialog& dialog, bool answerHint)
@@ -380,6 +397,83 @@ void TestLauncher::failingFinalStoreKeepsTheDialogOpenAfterTheRun()
              QStringLiteral("Please enter no more than 4096 characters."));
     // The store got as far as the hidden field before it stopped at the Swing home.
     QVERIFY(t.command->isEmpty());
+}
+
+void TestLauncher::scriptIsMadeAnewWhateverHasItsName_data()
+{
+    QTest::addColumn<ToolKind>("kind");
+    QTest::addColumn<QString>("entry"); // what has the script's name before OK
+    QTest::addColumn<bool>("written");
+    const QList<QPair<const char*, ToolKind>> kinds = {
+        {"Build", ToolKind::Build}, {"Execute", ToolKind::Execute}, {"Applet", ToolKind::Applet}};
+    for (const auto& [name, kind] : kinds) {
+        QTest::addRow("%s: link to a private file", name) << kind << "link" << true;
+        QTest::addRow("%s: dangling link", name) << kind << "dangling link" << true;
+        QTest::addRow("%s: older, longer script", name) << kind << "file" << true;
+    }
+    // Nothing can be made there: the run goes on and finds no script, as in a read-only folder.
+    QTest::newRow("Build: a folder of that name") << ToolKind::Build << "folder" << false;
+}
+
+void TestLauncher::scriptIsMadeAnewWhateverHasItsName()
+{
+    QFETCH(ToolKind, kind);
+    QFETCH(QString, entry);
+    QFETCH(bool, written);
+    ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
+    *t.file = QStringLiteral("Main");
+    QCOMPARE(pressOk(*t.dialog), int(IDOK));
+    const QByteArray reference = m_scriptWhileRunning;
+    QVERIFY2(reference.startsWith("@echo Orvalis is making a"), reference.constData());
+    QVERIFY(reference.endsWith(" Main"));
+    m_ui.commandLines.clear();
+    QVERIFY(QFile::remove(t.scriptName)); // the scripted interpreter deletes nothing
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString target = elsewhere.filePath(QStringLiteral("private.txt"));
+    const QByteArray secret = "the victim's own text\n";
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(secret);
+    }
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    if (entry == QLatin1String("link"))
+        QVERIFY(QFile::link(target, t.scriptName));
+    else if (entry == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("planted.txt")), t.scriptName));
+    else if (entry == QLatin1String("file")) {
+        QFile old(t.scriptName);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, '#'));
+    } else
+        QVERIFY(QDir().mkdir(t.scriptName));
+
+    bool regular = false;
+    unsigned mode = 0;
+    m_ui.onCommandLine = [&](const QString& line) {
+        if (line.startsWith(QStringLiteral("del ")))
+            return;
+        const QFileInfo script(line);
+        regular = script.isFile() && !script.isSymLink();
+        mode = modeOf(line);
+        m_scriptWhileRunning = readFile(line);
+    };
+    QCOMPARE(pressOk(*t.dialog), int(IDOK));
+    QCOMPARE(m_ui.commandLines, QStringList({t.scriptName, "del " + t.scriptName}));
+    QCOMPARE(readFile(target), secret);
+    QCOMPARE(modeOf(target), 0600u);
+    QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("planted.txt"))));
+    if (!written) {
+        QVERIFY(!regular);
+        QVERIFY(QFileInfo(t.scriptName).isDir());
+        return;
+    }
+    QVERIFY(regular);
+    // Only its owner may read or change the script.
+    QCOMPARE(mode, 0600u);
+    // Byte for byte what the same OK writes where nothing had the name.
+    QCOMPARE(m_scriptWhileRunning, reference);
 }
 
 void TestLauncher::longPathsStillLaunchAndClose_data()

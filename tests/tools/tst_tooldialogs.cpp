@@ -99,6 +99,8 @@ void TestToolDialogs::init()
     m_scope = std::make_unique<ScopedScriptedUi>(m_ui);
     QVERIFY(m_dir.isValid());
     m_previous = QDir::currentPath();
+    // OK without a file still writes its script: into the test's own folder.
+    QVERIFY(QDir::setCurrent(m_dir.path()));
 }
 
 void TestToolDialogs::cleanup()
