@@ -78,18 +78,35 @@ int CWinApp::ExitInstance()
     return 0;
 }
 
+bool CWinApp::handOverBeforeStart(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList requests = CShellOpen::LaunchRequests(arguments);
+    if (requests.isEmpty())
+        return false;
+    // Only the socket is needed: no display connection, platform plugin or fonts, which would
+    // cost more than the hand-over itself.
+    QCoreApplication core(argc, argv);
+    return m_pShellOpen->HandToRunningInstance(requests);
+}
+
 int CWinApp::Run(int argc, char** argv)
 {
+    if (m_pszExeName.isEmpty() && argc > 0)
+        m_pszExeName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
+    // A launch by the desktop hands its files to the instance that runs already, if any.
+    if (!QCoreApplication::instance() && handOverBeforeStart(argc, argv))
+        return 0;
     std::unique_ptr<QApplication> ownApp;
     if (!QCoreApplication::instance())
         ownApp = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     m_arguments = QCoreApplication::arguments();
-    if (m_pszExeName.isEmpty() && argc > 0)
-        m_pszExeName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
-    // A launch by the desktop hands its files to the instance that runs already, if any.
     const QStringList requests = CShellOpen::LaunchRequests(m_arguments);
-    if (m_pShellOpen->HandToRunningInstance(requests))
+    // A program that made its own application object still hands over first.
+    if (!ownApp && m_pShellOpen->HandToRunningInstance(requests))
         return 0;
     connectSessionEnd();
     int code = 0;

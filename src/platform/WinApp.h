@@ -97,6 +97,9 @@ protected:
 
 private:
     void connectSessionEnd();
+    // Hands a desktop launch's requests to the running instance before this process connects to
+    // the display; false when there are none or no instance took them.
+    bool handOverBeforeStart(int argc, char** argv);
 
     std::unique_ptr<CDocManager> m_pDocManager;
     std::unique_ptr<CShellOpen> m_pShellOpen;
