@@ -30,7 +30,8 @@ CSV="$OUT/results.csv"
 echo "figure,orvalis,baseline,ratio,unit" >"$CSV"
 echo "Orvalis against a bare Qt + QScintilla window: median (range) of $ROUNDS rounds"
 printf '%-22s %12s %15s %12s %15s %8s  %s\n' figure orvalis "(range)" baseline "(range)" ratio unit
-"$BIN/orvalis-bench-x" "$BIN/orvalis" "$BIN/orvalis-bench-baseline" "$BIN/orvalis-bench-client" \
+# BENCH_ONLY=x or BENCH_ONLY=core runs one of the two drivers.
+[ "${BENCH_ONLY:-x}" = x ] && "$BIN/orvalis-bench-x" "$BIN/orvalis" "$BIN/orvalis-bench-baseline" "$BIN/orvalis-bench-client" \
     "$OUT/work" "$CSV" "$ROUNDS"
-"$BIN/orvalis-bench-core" "$OUT/work" "$CSV" "$ROUNDS"
+[ "${BENCH_ONLY:-core}" = core ] && "$BIN/orvalis-bench-core" "$OUT/work" "$CSV" "$ROUNDS"
 echo "Results: $CSV"

@@ -252,6 +252,10 @@ void CEditView::addEditCommands()
         OnUpdateCommandUI(id, [this](CCmdUI* pCmdUI) { pCmdUI->Enable(!isSelectionEmpty()); });
     OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     OnUpdateCommandUI(ID_EDIT_PASTE, [](CCmdUI* pCmdUI) {
+        if (CWinApp* app = AfxGetApp()) {
+            pCmdUI->Enable(app->ClipboardHasText());
+            return;
+        }
         const QMimeData* data = QApplication::clipboard()->mimeData();
         pCmdUI->Enable(data && data->hasText());
     });

@@ -64,3 +64,18 @@ bool AfxIsLockKeyOn(LockKey key)
     return false;
 #endif
 }
+
+bool CKeyIndicators::IsOn(LockKey key)
+{
+    if (m_bStale) {
+        for (LockKey each : {LockKey::Caps, LockKey::Num, LockKey::Scroll})
+            m_state[size_t(each)] = AfxIsLockKeyOn(each);
+        m_bStale = false;
+    }
+    return m_state[size_t(key)];
+}
+
+bool CKeyIndicators::IsLockKey(int nQtKey)
+{
+    return nQtKey == Qt::Key_CapsLock || nQtKey == Qt::Key_NumLock || nQtKey == Qt::Key_ScrollLock;
+}

@@ -250,8 +250,9 @@ void CMDIFrameWnd::updateLockIndicators()
     for (const auto& indicator : indicators) {
         const int index = bar->CommandToIndex(indicator.id);
         if (index >= 0)
-            bar->SetPaneText(index, AfxIsLockKeyOn(indicator.key) ? AfxLoadString(indicator.id)
-                                                                  : QString());
+            bar->SetPaneText(index, m_keyIndicators.IsOn(indicator.key)
+                                        ? AfxLoadString(indicator.id)
+                                        : QString());
     }
 }
 
@@ -300,6 +301,7 @@ bool CMDIFrameWnd::TranslateAccelerator(const QKeyCombination& key)
 
 bool CMDIFrameWnd::eventFilter(QObject* watched, QEvent* event)
 {
+    noteLockKeyChanges(event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         // Each key press is seen once, at the widget of this window that receives it first (its
@@ -329,6 +331,16 @@ bool CMDIFrameWnd::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CMDIFrameWnd::noteLockKeyChanges(const QEvent* event)
+{
+    // A lock key may also have been pressed while another program had the keyboard.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowActivate ||
+        ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+         CKeyIndicators::IsLockKey(static_cast<const QKeyEvent*>(event)->key())))
+        m_keyIndicators.Invalidate();
 }
 
 bool CMDIFrameWnd::event(QEvent* event)

@@ -3,6 +3,7 @@
 // idle updates of the toolbar and the status panes, and the framework's close.
 
 #include "platform/CmdTarget.h"
+#include "platform/KeyIndicators.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -84,11 +85,13 @@ private:
     bool translateThrough(UINT nIDAccel, const QKeyCombination& key);
     bool translateMDIKeys(const QKeyCombination& key);
     void updateLockIndicators();
+    void noteLockKeyChanges(const QEvent* event);
 
     QMdiArea* m_pMDIClient = nullptr;
     UINT m_nIDResource = 0;
     std::unique_ptr<CFrameMenus> m_pMenus;
     std::map<UINT, QWidget*> m_controlBars;
     QTimer m_idleTimer;
+    CKeyIndicators m_keyIndicators;
     bool m_bCloseAccepted = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/WinApp.h"
 
+#include "platform/ClipboardWatch.h"
 #include "platform/DocManager.h"
 #include "platform/DocTemplate.h"
 #include "platform/MDIFrameWnd.h"
@@ -61,6 +62,7 @@ CWinApp::CWinApp()
 CWinApp::~CWinApp()
 {
     m_pShellOpen.reset();
+    m_pClipboardWatch.reset();
     // Documents close before the printer and the profile go.
     m_pDocManager.reset();
     if (g_pApp == this)
@@ -256,6 +258,14 @@ void CWinApp::OnFileNew()
 void CWinApp::OnFileOpen()
 {
     m_pDocManager->OnFileOpen();
+}
+
+bool CWinApp::ClipboardHasText()
+{
+    // Made on first use: the application object exists before the toolkit's.
+    if (!m_pClipboardWatch)
+        m_pClipboardWatch = std::make_unique<CClipboardWatch>();
+    return m_pClipboardWatch->HasText();
 }
 
 QPrinter* CWinApp::GetPrinter()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CClipboardWatch;
 class CDocManager;
 class CDocTemplate;
 class CDocument;
@@ -81,6 +82,8 @@ public:
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
     QPrinter* GetPrinter();
+    // Whether the clipboard holds text, as of its last change.
+    bool ClipboardHasText();
 
     QString m_pszAppName;
     QString m_pszExeName;
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<CDocManager> m_pDocManager;
     std::unique_ptr<CShellOpen> m_pShellOpen;
     std::unique_ptr<QPrinter> m_pPrinter;
+    std::unique_ptr<CClipboardWatch> m_pClipboardWatch;
 };
 
 CWinApp* AfxGetApp();

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -66,6 +67,7 @@ private slots:
     void focusedWindowHasTheTabStopsOfItsFont();
     void windowsOfOneDocumentShareTheText();
     void closingTheFirstOfTwoWindowsKeepsTheText();
+    void pasteFollowsTheClipboardAsItChanges();
     void findAndReplaceOpenFromTheKeysOneAtATime();
     void findAndReplaceKeysOpenNothingInAnEmptyDocument_data();
     void findAndReplaceKeysOpenNothingInAnEmptyDocument();
@@ -333,6 +335,27 @@ void TestViewTools::findAndReplaceKeysOpenNothingInAnEmptyDocument()
         QVERIFY2(!qobject_cast<QDialog*>(window) || !window->isVisible(),
                  qPrintable(window->windowTitle()));
     QCOMPARE(Workbench::text(doc), QByteArray());
+}
+
+void TestViewTools::pasteFollowsTheClipboardAsItChanges()
+{
+    Workbench wb;
+    QVERIFY(wb.newDocument());
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    QVERIFY(!wb.frame()->IsCommandEnabled(ID_EDIT_PASTE));
+    clipboard->setText(QStringLiteral("text"));
+    QVERIFY(wb.frame()->IsCommandEnabled(ID_EDIT_PASTE));
+    // Asked again without a change in between: the answer stays.
+    QVERIFY(wb.frame()->IsCommandEnabled(ID_EDIT_PASTE));
+    auto* image = new QMimeData;
+    image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+    clipboard->setMimeData(image);
+    QVERIFY(!wb.frame()->IsCommandEnabled(ID_EDIT_PASTE));
+    clipboard->setText(QStringLiteral("more"));
+    QVERIFY(wb.frame()->IsCommandEnabled(ID_EDIT_PASTE));
+    clipboard->clear();
+    QVERIFY(!wb.frame()->IsCommandEnabled(ID_EDIT_PASTE));
 }
 
 void TestViewTools::replacingNeverLosesTextAtTheLimit()

@@ -12,6 +12,7 @@ private slots:
     void everyLockKeyReadsOffWithoutAnXDisplay();
     void lockKeyFollowsTheKeyboardUnderX11_data();
     void lockKeyFollowsTheKeyboardUnderX11();
+    void keptStateIsReadAgainOnlyWhenItMayHaveChanged();
 
 private:
     static bool isX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
@@ -55,6 +56,21 @@ void TestKeyIndicators::lockKeyFollowsTheKeyboardUnderX11()
     QTRY_COMPARE(AfxIsLockKeyOn(lockKey), !before);
     QVERIFY(pressKey(keysym));
     QTRY_COMPARE(AfxIsLockKeyOn(lockKey), before);
+}
+
+void TestKeyIndicators::keptStateIsReadAgainOnlyWhenItMayHaveChanged()
+{
+    if (!isX11() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("needs the xcb platform and xdotool");
+    CKeyIndicators indicators;
+    const bool before = indicators.IsOn(LockKey::Caps);
+    QVERIFY(pressKey(QStringLiteral("Caps_Lock")));
+    QTRY_COMPARE(AfxIsLockKeyOn(LockKey::Caps), !before);
+    QCOMPARE(indicators.IsOn(LockKey::Caps), before);
+    indicators.Invalidate();
+    QCOMPARE(indicators.IsOn(LockKey::Caps), !before);
+    QVERIFY(pressKey(QStringLiteral("Caps_Lock")));
+    QTRY_COMPARE(AfxIsLockKeyOn(LockKey::Caps), before);
 }
 
 QTEST_MAIN(TestKeyIndicators)
