@@ -3,6 +3,7 @@
 #include "platform/Archive.h"
 #include "platform/CmdTarget.h"
 #include "platform/Document.h"
+#include "platform/EditAccessibility.h"
 #include "platform/EditCtrl.h"
 #include "platform/File.h"
 #include "platform/FindReplaceDialog.h"
@@ -112,11 +113,9 @@ void CEditView::setUpControl()
             bound->setAlternateKey(0);
         }
     }
-    // Insertions are offered to us first, so that the limit holds for every one of them.
-    const long mask = edit.SendScintilla(Sci::SCI_GETMODEVENTMASK);
-    edit.SendScintilla(Sci::SCI_SETMODEVENTMASK,
-                       static_cast<unsigned long>(mask | Sci::SC_MOD_INSERTCHECK |
-                                                  Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT));
+    m_pAccessibility = std::make_unique<CEditAccessibility>(
+        &edit, [this](bool active) { updateModEventMask(active); });
+    updateModEventMask(CEditAccessibility::IsActive());
     connect(&edit, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int type, const char*, int length, int, int, int, int, int, int) {
                 onModified(type, length);
@@ -154,15 +153,31 @@ void CEditView::UpdateTabStops(const QFont& font)
     m_pEdit->SendScintilla(Sci::SCI_SETTABWIDTH, static_cast<unsigned long>(width));
 }
 
+void CEditView::updateModEventMask(bool bAccessibilityActive)
+{
+    // Insertions are offered to us first, so that the limit holds for every one of them, and
+    // every change is announced before it is made, which is when the document becomes modified.
+    // The notices after a change are asked for only while an accessibility client listens: the
+    // control tells it where each change happened by counting the characters before it, which
+    // would make every key press cost time in proportion to its place in the text.
+    unsigned long mask = Sci::SC_MOD_INSERTCHECK | Sci::SC_MOD_BEFOREINSERT |
+                         Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_CHANGEFOLD;
+    if (bAccessibilityActive)
+        mask |= Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT;
+    m_pEdit->SendScintilla(Sci::SCI_SETMODEVENTMASK, mask);
+}
+
 void CEditView::onModified(int modificationType, int length)
 {
     if (modificationType & Sci::SC_MOD_INSERTCHECK) {
         limitInsertion(length);
         return;
     }
-    if ((modificationType & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) && length > 0)
+    // An insertion refused at the limit is announced with nothing left to insert.
+    if ((modificationType & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) && length > 0)
         OnEditChange();
 }
+
 
 void CEditView::limitInsertion(int length)
 {

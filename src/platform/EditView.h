@@ -9,9 +9,11 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <memory>
 #include <optional>
 
 class CArchive;
+class CEditAccessibility;
 class CEditCtrl;
 class CPrintJob;
 class QFont;
@@ -84,11 +86,13 @@ private:
     void openFindReplace(bool bFindOnly);
     bool print(bool bDirect);
     void preparePrintJob(CPrintJob& job) const;
+    void updateModEventMask(bool bAccessibilityActive);
     void onModified(int modificationType, int length);
     void limitInsertion(int length);
     bool isSelectionEmpty() const;
 
     CEditCtrl* m_pEdit;
+    std::unique_ptr<CEditAccessibility> m_pAccessibility;
     int m_nLimitText = kMaxText;
     std::optional<QFont> m_viewFont; // empty: the system font
     QsciLexer* m_pLexer = nullptr;

@@ -8,8 +8,10 @@
 #include "editor/OrvalisDoc.h"
 #include "editor/OrvalisView.h"
 #include "platform/CmdTarget.h"
+#include "platform/TextSearch.h"
 #include "res/resource.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -89,6 +91,9 @@ private slots:
     void limitHoldsForEveryInsertion();
     void textSetByTheProgramIsCutAtTheLimit();
     void everyChangeMarksTheDocumentModified();
+    void everyKindOfEditSetsTheModifiedFlag_data();
+    void everyKindOfEditSetsTheModifiedFlag();
+    void accessibilityClientsAreServedOnlyWhileOneListens();
     void editCommandsFollowTheirConditions();
     void keysAPlainEditLacksChangeNothing();
 };
@@ -317,6 +322,118 @@ void TestEditView::everyChangeMarksTheDocumentModified()
     QTest::keyClick(&e.edit(), Qt::Key_End, Qt::ShiftModifier);
     QVERIFY(e.run(ID_EDIT_COPY));
     QVERIFY(!e.doc->IsModified());
+}
+
+void TestEditView::everyKindOfEditSetsTheModifiedFlag_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("result");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("typing") << "type" << QByteArray("one two!!") << true;
+    QTest::newRow("Enter") << "enter" << QByteArray("one two\r\n") << true;
+    QTest::newRow("Backspace") << "backspace" << QByteArray("one tw") << true;
+    QTest::newRow("Delete") << "delete" << QByteArray("ne two") << true;
+    QTest::newRow("paste") << "paste" << QByteArray("one twopasted") << true;
+    QTest::newRow("cut") << "cut" << QByteArray(" two") << true;
+    QTest::newRow("undo") << "undo" << QByteArray("one two") << true;
+    QTest::newRow("replace") << "replace" << QByteArray("1 two") << true;
+    QTest::newRow("replace all") << "replace all" << QByteArray("one 2") << true;
+    QTest::newRow("drop") << "drop" << QByteArray("droppedone two") << true;
+    QTest::newRow("copy changes nothing") << "copy" << QByteArray("one two") << false;
+    QTest::newRow("moving and selecting change nothing")
+        << "select" << QByteArray("one two") << false;
+    QTest::newRow("replace all finding nothing")
+        << "replace all, no match" << QByteArray("one two") << false;
+    QTest::newRow("typing refused at the limit") << "type when full" << QByteArray() << false;
+}
+
+void TestEditView::everyKindOfEditSetsTheModifiedFlag()
+{
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, result);
+    QFETCH(bool, modified);
+    Editor e;
+    e.start("one two");
+    QsciScintilla& control = e.edit();
+    const auto selectFirstWord = [&] { e.send(Sci::SCI_SETSEL, 0, 3); };
+    if (edit == "type") {
+        QTest::keyClicks(&control, "!!");
+    } else if (edit == "enter") {
+        QTest::keyClick(&control, Qt::Key_Return);
+    } else if (edit == "backspace") {
+        QTest::keyClick(&control, Qt::Key_Backspace);
+    } else if (edit == "delete") {
+        e.send(Sci::SCI_DOCUMENTSTART);
+        QTest::keyClick(&control, Qt::Key_Delete);
+    } else if (edit == "paste") {
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QVERIFY(e.run(ID_EDIT_PASTE));
+    } else if (edit == "cut") {
+        selectFirstWord();
+        QVERIFY(e.run(ID_EDIT_CUT));
+    } else if (edit == "undo") {
+        QTest::keyClick(&control, Qt::Key_Backspace);
+        e.doc->SetModifiedFlag(false);
+        QVERIFY(e.run(ID_EDIT_UNDO));
+    } else if (edit == "replace") {
+        selectFirstWord();
+        QVERIFY(AfxReplaceSelection(&control, QStringLiteral("1")));
+    } else if (edit == "replace all") {
+        QCOMPARE(AfxReplaceAll(&control, QStringLiteral("two"), QStringLiteral("2"), true), 1);
+    } else if (edit == "replace all, no match") {
+        QCOMPARE(AfxReplaceAll(&control, QStringLiteral("three"), QStringLiteral("3"), true), 0);
+    } else if (edit == "drop") {
+        auto* mime = new QMimeData;
+        mime->setText(QStringLiteral("dropped"));
+        // At the very start of the text.
+        const QPointF at(0, 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(control.viewport(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(control.viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(control.viewport(), &drop);
+        delete mime;
+    } else if (edit == "copy") {
+        selectFirstWord();
+        QVERIFY(e.run(ID_EDIT_COPY));
+    } else if (edit == "select") {
+        QTest::keyClick(&control, Qt::Key_Home);
+        QTest::keyClick(&control, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(&control, Qt::Key_Left);
+    } else if (edit == "type when full") {
+        e.start(filler(kLimit));
+        result = e.bytes();
+        QTest::keyClicks(&control, "x");
+    }
+    QCOMPARE(e.bytes(), result);
+    QCOMPARE(e.doc->IsModified(), modified);
+}
+
+void TestEditView::accessibilityClientsAreServedOnlyWhileOneListens()
+{
+    Editor e;
+    constexpr long after = Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT;
+    const bool wasActive = QAccessible::isActive();
+    QAccessible::setActive(false);
+    QCOMPARE(e.send(Sci::SCI_GETMODEVENTMASK) & after, 0L);
+    // A plain editable widget, without the component's text interface that counts characters.
+    QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&e.edit());
+    QVERIFY(plain);
+    QCOMPARE(plain->role(), QAccessible::EditableText);
+    QVERIFY(!plain->textInterface());
+    QAccessible::setActive(true);
+    QCOMPARE(e.send(Sci::SCI_GETMODEVENTMASK) & after, after);
+    QAccessibleInterface* full = QAccessible::queryAccessibleInterface(&e.edit());
+    QVERIFY(full && full->textInterface());
+    // Either way, a change marks the document modified once.
+    e.start("abc");
+    QTest::keyClicks(&e.edit(), "d");
+    QVERIFY(e.doc->IsModified());
+    QAccessible::setActive(false);
+    QCOMPARE(e.send(Sci::SCI_GETMODEVENTMASK) & after, 0L);
+    QVERIFY(!QAccessible::queryAccessibleInterface(&e.edit())->textInterface());
+    QAccessible::setActive(wasActive);
 }
 
 void TestEditView::editCommandsFollowTheirConditions()
