@@ -174,10 +174,33 @@ void CEditView::onModified(int modificationType, int length)
         return;
     }
     // An insertion refused at the limit is announced with nothing left to insert.
-    if ((modificationType & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) && length > 0)
+    if ((modificationType & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) && length > 0) {
         OnEditChange();
+        scheduleAfterChange();
+    }
 }
 
+void CEditView::scheduleAfterChange()
+{
+    // The notices come before each change; what follows from its result waits until it is made.
+    if (m_bAfterChangePending)
+        return;
+    m_bAfterChangePending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { afterChange(); }, Qt::QueuedConnection);
+}
+
+void CEditView::afterChange()
+{
+    m_bAfterChangePending = false;
+    // The control announces a new line count only from the notices after a change, which it is
+    // not asked for (see updateModEventMask), so the view does it in its place.
+    const int lines = m_pEdit->lines();
+    if (lines != m_nLines) {
+        m_nLines = lines;
+        emit m_pEdit->linesChanged();
+    }
+}
 
 void CEditView::limitInsertion(int length)
 {
@@ -218,6 +241,7 @@ void CEditView::SetBufferBytes(const QByteArray& text)
     edit.SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     edit.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
     edit.SendScintilla(Sci::SCI_GOTOPOS, 0);
+    afterChange();
 }
 
 void CEditView::SerializeRaw(CArchive& ar)
@@ -282,16 +306,19 @@ void CEditView::addEditCommands()
 void CEditView::OnEditUndo()
 {
     m_pEdit->SendScintilla(Sci::SCI_UNDO);
+    afterChange();
 }
 
 void CEditView::OnEditRedo()
 {
     m_pEdit->SendScintilla(Sci::SCI_REDO);
+    afterChange();
 }
 
 void CEditView::OnEditCut()
 {
     m_pEdit->SendScintilla(Sci::SCI_CUT);
+    afterChange();
 }
 
 void CEditView::OnEditCopy()
@@ -302,6 +329,7 @@ void CEditView::OnEditCopy()
 void CEditView::OnEditPaste()
 {
     m_pEdit->SendScintilla(Sci::SCI_PASTE);
+    afterChange();
 }
 
 void CEditView::OnEditSelectAll()

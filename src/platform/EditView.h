@@ -88,11 +88,16 @@ private:
     void preparePrintJob(CPrintJob& job) const;
     void updateModEventMask(bool bAccessibilityActive);
     void onModified(int modificationType, int length);
+    void scheduleAfterChange();
+    // What follows from a change once it is made, at once after the view's own edits.
+    void afterChange();
     void limitInsertion(int length);
     bool isSelectionEmpty() const;
 
     CEditCtrl* m_pEdit;
     std::unique_ptr<CEditAccessibility> m_pAccessibility;
+    bool m_bAfterChangePending = false;
+    int m_nLines = 1;
     int m_nLimitText = kMaxText;
     std::optional<QFont> m_viewFont; // empty: the system font
     QsciLexer* m_pLexer = nullptr;

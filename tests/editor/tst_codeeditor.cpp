@@ -183,7 +183,8 @@ void TestCodeEditor::lineNumbersMarginFitsTheLineCount()
     QTest::keyClick(&e.edit(), Qt::Key_Return);
     const QString grown =
         QString::number(lines + 1).size() > QString::number(lines).size() ? widest + "9" : widest;
-    QCOMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(grown));
+    // A typed change is followed up once it is made, before the next paint.
+    QTRY_COMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(grown));
     QVERIFY(e.run(ID_EDIT_UNDO));
     QCOMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(widest));
 }
