@@ -4,20 +4,36 @@
 #include "platform/MDIFrameWnd.h"
 #include "platform/ResourceLoader.h"
 
+#include <QEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 
 CStatusBar::CStatusBar() : m_pPanes(new QWidget(this))
 {
     // The panes lie on a strip that asks for no width of its own: a narrow frame cuts them off
-    // at the right instead of being held as wide as all of them.
-    m_pPanes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* row = new QHBoxLayout(m_pPanes);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
+    // at the right instead of being held as wide as all of them. A layout would squeeze them
+    // over each other there, so they are placed by hand.
+    m_pPanes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_pPanes->installEventFilter(this);
     addWidget(m_pPanes, 1);
+}
+
+bool CStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pPanes && event->type() == QEvent::Resize)
+        placePanes();
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void CStatusBar::placePanes()
+{
+    constexpr int kGap = 4;
+    int x = 0;
+    for (const Pane& pane : m_panes) {
+        pane.label->setGeometry(x, 0, pane.label->width(), m_pPanes->height());
+        x += pane.label->width() + kGap;
+    }
 }
 
 bool CStatusBar::Create(CMDIFrameWnd* pParentWnd, uint32_t dwStyle, UINT nID)
@@ -38,6 +54,7 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     m_panes.clear();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : 1024;
+    int height = 0;
     for (int i = 0; i < nIDCount; ++i) {
         const UINT id = lpIDArray[i];
         QString text;
@@ -52,10 +69,12 @@ bool CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         const int border = 2 * (label->frameWidth() + label->margin() + 2);
         label->setFixedWidth(id == 0 ? screenWidth / 4
                                      : label->fontMetrics().horizontalAdvance(text) + border);
-        auto* row = static_cast<QHBoxLayout*>(m_pPanes->layout());
-        row->insertWidget(row->count() - 1, label);
+        height = std::max(height, label->sizeHint().height());
+        label->show();
         m_panes.push_back({id, label});
     }
+    m_pPanes->setFixedHeight(height);
+    placePanes();
     return true;
 }
 

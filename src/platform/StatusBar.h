@@ -29,7 +29,12 @@ public:
     // The pane that shows prompts and the idle text.
     int MessagePaneIndex() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placePanes();
+
     struct Pane {
         UINT id;
         QLabel* label;

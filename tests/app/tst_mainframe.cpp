@@ -192,8 +192,12 @@ void TestMainFrame::statusBarPanesInOrderFromTheLeft()
     QCoreApplication::processEvents();
     QCOMPARE(app.frame()->width(), 400);
     QCOMPARE(bar.width(), 400);
-    for (int i = 0; i < bar.GetCount(); ++i)
+    right = -1;
+    for (int i = 0; i < bar.GetCount(); ++i) {
         QCOMPARE(bar.PaneLabel(i)->width(), widths[i]);
+        QVERIFY(bar.PaneLabel(i)->geometry().left() > right);
+        right = bar.PaneLabel(i)->geometry().right();
+    }
     QVERIFY(bar.PaneLabel(0)->isVisible());
     QVERIFY(bar.PaneLabel(0)->mapTo(&bar, QPoint(0, 0)).x() < 20);
     app.finish();
