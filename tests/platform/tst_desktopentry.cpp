@@ -5,6 +5,7 @@
 #include "platform/DesktopEntry.h"
 #include "platform/ShellRegistration.h"
 
+#include "common/FileBytes.h"
 #include "common/XdgSandbox.h"
 
 #include <QDir>
@@ -33,7 +34,6 @@ private slots:
     void entryThatIsNotAFileIsPassedOver();
 
 private:
-    static bool writeBytes(const QString& path, const QByteArray& bytes);
     QString program() const { return m_sandbox->path(QStringLiteral("prefix/bin/orvalis")); }
 
     std::unique_ptr<XdgSandbox> m_sandbox;
@@ -51,13 +51,6 @@ void TestDesktopEntry::init()
 void TestDesktopEntry::cleanup()
 {
     m_sandbox.reset();
-}
-
-bool TestDesktopEntry::writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
-           file.write(bytes) == bytes.size();
 }
 
 void TestDesktopEntry::execProgramIsReadAsTheDesktopReadsIt_data()

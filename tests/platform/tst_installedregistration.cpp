@@ -3,6 +3,8 @@
 
 #include "platform/ShellRegistration.h"
 
+#include "JavaShellType.h"
+#include "common/FileBytes.h"
 #include "common/XdgSandbox.h"
 
 #include <QDir>
@@ -26,8 +28,6 @@ private:
     ShellFileType javaType() const;
     QString program() const { return m_sandbox->path(QStringLiteral("prefix/bin/orvalis")); }
     QString mimeAppsPath() const { return m_sandbox->path(QStringLiteral("config/mimeapps.list")); }
-    static QByteArray fileBytes(const QString& path);
-    static bool writeBytes(const QString& path, const QByteArray& bytes);
     QStringList userDataFiles() const;
 
     std::unique_ptr<XdgSandbox> m_sandbox;
@@ -52,31 +52,7 @@ void TestInstalledRegistration::cleanup()
 
 ShellFileType TestInstalledRegistration::javaType() const
 {
-    ShellFileType type;
-    type.typeId = QStringLiteral("Orvalis.Document");
-    type.typeName = QStringLiteral("Java Source Document");
-    type.extension = QStringLiteral(".java");
-    type.mimeType = QStringLiteral("text/x-java");
-    type.appName = QStringLiteral("Orvalis");
-    type.exePath = program();
-    type.documentIcon = QImage(32, 32, QImage::Format_ARGB32);
-    type.documentIcon.fill(QColor(0, 0, 255));
-    type.appIcon = QImage(32, 32, QImage::Format_ARGB32);
-    type.appIcon.fill(QColor(255, 0, 0));
-    return type;
-}
-
-QByteArray TestInstalledRegistration::fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool TestInstalledRegistration::writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
-           file.write(bytes) == bytes.size();
+    return javaShellType(program(), 32);
 }
 
 // Every file below the user's data folder, relative to it.

@@ -1,5 +1,7 @@
 #include "platform/ShellRegistration.h"
 
+#include "JavaShellType.h"
+#include "common/FileBytes.h"
 #include "common/XdgSandbox.h"
 
 #include <QDateTime>
@@ -44,8 +46,6 @@ private:
     ShellFileType javaType() const;
     QString dataPath(const QString& relative) const;
     QString mimeAppsPath() const;
-    static QByteArray fileBytes(const QString& path);
-    static bool writeBytes(const QString& path, const QByteArray& bytes);
     static QByteArray groupLine(const QByteArray& entry, const QByteArray& group,
                                 const QByteArray& key);
 
@@ -67,18 +67,7 @@ void TestShellRegistration::cleanup()
 
 ShellFileType TestShellRegistration::javaType() const
 {
-    ShellFileType type;
-    type.typeId = QStringLiteral("Orvalis.Document");
-    type.typeName = QStringLiteral("Java Source Document");
-    type.extension = QStringLiteral(".java");
-    type.mimeType = QStringLiteral("text/x-java");
-    type.appName = QStringLiteral("Orvalis");
-    type.exePath = QStringLiteral("/opt/orvalis/bin/orvalis");
-    type.documentIcon = QImage(32, 32, QImage::Format_ARGB32);
-    type.documentIcon.fill(QColor(0, 0, 255));
-    type.appIcon = QImage(64, 64, QImage::Format_ARGB32);
-    type.appIcon.fill(QColor(255, 0, 0));
-    return type;
+    return javaShellType(QStringLiteral("/opt/orvalis/bin/orvalis"), 64);
 }
 
 QString TestShellRegistration::dataPath(const QString& relative) const
@@ -94,19 +83,6 @@ QString TestShellRegistration::documentIconPath() const
 QString TestShellRegistration::mimeAppsPath() const
 {
     return m_dir->path(QStringLiteral("config/mimeapps.list"));
-}
-
-QByteArray TestShellRegistration::fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool TestShellRegistration::writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
-           file.write(bytes) == bytes.size();
 }
 
 // The line "key=..." of the given group in a desktop entry, or an empty array.
