@@ -9,6 +9,8 @@
 #include "tools/BuildOutputPane.h"
 #include "tools/DialogDriver.h"
 #include "tools/ExecuteJavaDlg.h"
+#include "tools/ModalLoops.h"
+#include "tools/RealRunUi.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -20,28 +22,11 @@ namespace {
 
 const QString kJdk = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 
-// Real modal loops and the real interpreter; only the file chooser answers from the script.
-class RealRunUi : public ScriptedUi {
-public:
-    int RunModal(QDialog* dialog) override { return CUserInterface::RunModal(dialog); }
-    int RunCommandLine(const QString& line, const QString& logPath = QString()) override
-    {
-        commandLines.append(line);
-        commandLogs.append(logPath);
-        return RunCommandLineReal(line, logPath);
-    }
-};
-
 // Keys go where the keyboard sends them: the focused widget, else the main window.
 void press(QWidget* window, Qt::Key key)
 {
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target ? target : window, key);
-}
-
-QDialog* topModal()
-{
-    return qobject_cast<QDialog*>(QApplication::activeModalWidget());
 }
 
 // Line 3 assigns a string to an int; line 5 calls a method that does not exist.
@@ -58,22 +43,6 @@ const QByteArray kThrows = "public class Throws {\n"
                            "        throw new IllegalStateException(\"from line 3\");\n"
                            "    }\n"
                            "}\n";
-
-// Once the tool dialog's loop runs: Browse, then OK, and OK on the hint when it comes up.
-void driveLaunch(UINT browseId)
-{
-    QTimer::singleShot(0, [browseId] {
-        QDialog* tool = topModal();
-        QVERIFY(tool);
-        DialogDriver::click(tool, browseId);
-        QTimer::singleShot(0, [tool] {
-            QDialog* hint = topModal();
-            QVERIFY(hint && hint != tool);
-            DialogDriver::click(hint, IDOK);
-        });
-        DialogDriver::click(tool, IDOK);
-    });
-}
 
 // Where the caret is in the active document window, lines and columns from 1.
 QString caretOf(const Workbench& bench)
@@ -111,14 +80,7 @@ void TestBuildOutputJdk::init()
     if (!QFileInfo::exists(kJdk + "/bin/javac"))
         QSKIP("Debian's openjdk-17-jdk-headless is not installed");
     QVERIFY(m_dir.isValid());
-    m_watchdog.setSingleShot(true);
-    m_watchdog.callOnTimeout([] {
-        for (int nested = 0; nested < 8; ++nested) {
-            if (QDialog* dialog = topModal())
-                dialog->reject();
-        }
-    });
-    m_watchdog.start(120000);
+    armModalWatchdog(m_watchdog);
 }
 
 void TestBuildOutputJdk::fileWithTwoErrorsGivesTwoMessagesAndF4ReachesTheSecond()

@@ -4,6 +4,8 @@
 #include "common/ScriptedUi.h"
 #include "platform/CommandLine.h"
 #include "tools/DialogDriver.h"
+#include "tools/ModalLoops.h"
+#include "tools/RealRunUi.h"
 #include "tools/ToolUnderTest.h"
 
 #include <QDir>
@@ -23,19 +25,6 @@ namespace {
 
 const QString kJdk = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 const QString kSwing = QStringLiteral("/opt/swing");
-
-// Real modal loops and the real interpreter; only the file chooser and message boxes answer
-// from the script.
-class RealRunUi : public ScriptedUi {
-public:
-    int RunModal(QDialog* dialog) override { return CUserInterface::RunModal(dialog); }
-    int RunCommandLine(const QString& line, const QString& logPath = QString()) override
-    {
-        commandLines.append(line);
-        commandLogs.append(logPath);
-        return RunCommandLineReal(line, logPath);
-    }
-};
 
 // Sends this process's standard output, and so the interpreter's, into a file for a while.
 class StdoutCapture {
@@ -129,28 +118,6 @@ private:
     QString m_display;
 };
 
-QDialog* topModal()
-{
-    return qobject_cast<QDialog*>(QApplication::activeModalWidget());
-}
-
-// Once the tool dialog's loop runs: Browse, then OK, and OK on the hint when it comes up.
-void driveLaunch(UINT browseId)
-{
-    QTimer::singleShot(0, [browseId] {
-        QDialog* tool = topModal();
-        QVERIFY(tool);
-        click(tool, browseId);
-        QTimer::singleShot(0, [tool] {
-            QDialog* hint = topModal();
-            QVERIFY(hint && hint != tool);
-            QCOMPARE(hint->windowTitle(), QStringLiteral("Hint"));
-            click(hint, IDOK);
-        });
-        click(tool, IDOK);
-    });
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -225,14 +192,7 @@ void TestJdk::init()
     m_scope = std::make_unique<ScopedScriptedUi>(m_ui);
     QVERIFY(m_dir.isValid());
     m_previous = QDir::currentPath();
-    m_watchdog.setSingleShot(true);
-    m_watchdog.callOnTimeout([] {
-        for (int nested = 0; nested < 8; ++nested) {
-            if (QDialog* dialog = topModal())
-                dialog->reject();
-        }
-    });
-    m_watchdog.start(120000);
+    armModalWatchdog(m_watchdog);
 }
 
 void TestJdk::cleanup()
