@@ -2,6 +2,7 @@
 // and the file opened again from the File menu's recent list.
 
 #include "Workbench.h"
+#include "common/PressKey.h"
 #include "common/ScriptedUi.h"
 #include "settings/SettingsFile.h"
 
@@ -12,16 +13,6 @@
 #include <QTest>
 
 namespace {
-
-// Keys go where the keyboard sends them: the focused widget, else the active window.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
-    QVERIFY(target);
-    QTest::keyClick(target, key, modifiers);
-}
 
 void typeText(const QString& text)
 {

@@ -3,6 +3,7 @@
 // and a double-click putting the caret on their place, the View item, a run's stack trace,
 // and the log itself: private, read with a bound, gone after the run.
 
+#include "common/PressKey.h"
 #include "common/ScriptedUi.h"
 #include "editor/Workbench.h"
 #include "tools/BuildDlg.h"
@@ -10,6 +11,7 @@
 #include "tools/DialogDriver.h"
 #include "tools/ExecuteJavaDlg.h"
 #include "tools/ToolLog.h"
+#include "tools/TwoErrors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,34 +25,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const QByteArray kSource = "public class Two {\n"
-                           "    public static void main(String[] a) {\n"
-                           "        int x = \"s\";\n"
-                           "\tfoo();\n"
-                           "    }\n"
-                           "}\n";
-
-// What javac prints for kSource when it is named by a relative path.
-const QByteArray kTwoErrors = "Two.java:3: error: incompatible types: String cannot be "
-                              "converted to int\n"
-                              "        int x = \"s\";\n"
-                              "                ^\n"
-                              "Two.java:4: error: cannot find symbol\n"
-                              "\tfoo();\n"
-                              "\t^\n"
-                              "  symbol:   method foo()\n"
-                              "  location: class Two\n"
-                              "2 errors\n";
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
-    QVERIFY(target);
-    QTest::keyClick(target, key, modifiers);
-}
 
 struct Caret {
     QString path;
@@ -141,7 +115,7 @@ void TestBuildOutput::init()
     QVERIFY(m_dir.isValid());
     m_previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir.path()));
-    QVERIFY(Workbench::writeFile(sourcePath(), kSource));
+    QVERIFY(Workbench::writeFile(sourcePath(), kTwoErrorsSource));
     m_bench = std::make_unique<Workbench>();
     QVERIFY(m_bench->started());
     QVERIFY(QTest::qWaitForWindowActive(m_bench->frame()));
@@ -406,7 +380,7 @@ void TestBuildOutput::copyInThePaneCopiesItsOwnSelection()
     // Back in the document, Ctrl+C copies the document's selection again.
     Workbench::view(doc)->GetEditCtrl().setFocus();
     press(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text().toUtf8(), kSource);
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(), kTwoErrorsSource);
 }
 
 QTEST_MAIN(TestBuildOutput)

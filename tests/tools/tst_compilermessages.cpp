@@ -4,6 +4,8 @@
 
 #include "tools/CompilerMessages.h"
 
+#include "tools/TwoErrors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,19 +15,6 @@ using Message = CCompilerMessages::Message;
 Q_DECLARE_METATYPE(Message::Kind)
 
 namespace {
-
-// Two semantic errors; the second line of the source starts with a tab, which javac copies
-// into the caret line.
-const QByteArray kTwoErrors = "Two.java:3: error: incompatible types: String cannot be "
-                              "converted to int\n"
-                              "        int x = \"s\";\n"
-                              "                ^\n"
-                              "Two.java:4: error: cannot find symbol\n"
-                              "\tfoo();\n"
-                              "\t^\n"
-                              "  symbol:   method foo()\n"
-                              "  location: class Two\n"
-                              "2 errors\n";
 
 const QByteArray kWarnings = "W.java:5: warning: [rawtypes] found raw type: List\n"
                              "        List l = new ArrayList();\n"
