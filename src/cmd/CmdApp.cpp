@@ -3,11 +3,15 @@
 #include "cmd/CmdInterpreter.h"
 #include "cmd/CmdLog.h"
 #include "cmd/CmdParser.h"
+#include "cmd/NativePath.h"
+#include "platform/ByteString.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+
+#include <unistd.h>
 
 CCmdApp::CCmdApp(std::FILE* in, std::FILE* out, std::FILE* err)
     : m_in(in), m_out(out), m_err(err), m_appletViewerJar(defaultAppletViewerJar())
@@ -35,8 +39,7 @@ int CCmdApp::run(const QStringList& arguments)
         return UsageStatus;
     }
     words.removeFirst();
-    CCmdInterpreter interpreter(CCmdEnvironment(QProcessEnvironment::systemEnvironment()), m_out,
-                                m_err);
+    CCmdInterpreter interpreter(CCmdEnvironment(systemEnvironment()), m_out, m_err);
     interpreter.setAppletViewerJar(m_appletViewerJar);
     CCmdLog log;
     if (!m_logPath.isEmpty())
@@ -45,6 +48,20 @@ int CCmdApp::run(const QStringList& arguments)
     if (terminal)
         finishInTerminal(status, interpreter.keepsConsole() || m_logFailed);
     return status;
+}
+
+QProcessEnvironment CCmdApp::systemEnvironment()
+{
+    // Qt's own reading would turn a value's bytes that are not UTF-8 into other characters,
+    // and the programs run would get those instead of what the user had set.
+    QProcessEnvironment env;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const QByteArray item(*entry);
+        const qsizetype equals = item.indexOf('=', 1);
+        if (equals > 0)
+            env.insert(AfxDecodeBytes(item.left(equals)), AfxDecodeBytes(item.mid(equals + 1)));
+    }
+    return env;
 }
 
 QString CCmdApp::defaultAppletViewerJar()
@@ -62,9 +79,8 @@ void CCmdApp::openLog(CCmdLog* log, CCmdInterpreter* interpreter)
     }
     // The run goes on without its copy; the console says why the workbench will see nothing.
     m_logFailed = true;
-    const QByteArray message = QStringLiteral("The log file %1 cannot be written: %2.\n")
-                                   .arg(m_logPath, error)
-                                   .toLocal8Bit();
+    const QByteArray message = AfxEncodeBytes(
+        QStringLiteral("The log file %1 cannot be written: %2.\n").arg(m_logPath, error));
     std::fwrite(message.constData(), 1, size_t(message.size()), m_err);
     std::fflush(m_err);
 }
@@ -85,10 +101,10 @@ int CCmdApp::runCommand(CCmdInterpreter* interpreter, const QString& command)
 bool CCmdApp::isScriptFile(const QString& name)
 {
     // A program given on its own runs as a program, unless it is named as a script.
-    const QFileInfo info(name);
-    const QString suffix = info.suffix().toLower();
-    return info.isFile() && (!info.isExecutable() || suffix == QStringLiteral("bat") ||
-                             suffix == QStringLiteral("cmd"));
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    return CNativePath::isFile(name) &&
+           (!CNativePath::isExecutableFile(name) || suffix == QStringLiteral("bat") ||
+            suffix == QStringLiteral("cmd"));
 }
 
 void CCmdApp::finishInTerminal(int status, bool keepOpen)

@@ -14,6 +14,7 @@
 // A script that names HOME\bin\appletviewer.exe of a JDK without one runs our own viewer,
 // share/orvalis/orvalis-appletviewer.jar beside our bin folder, with that JDK's java.
 
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <cstdio>
@@ -34,6 +35,7 @@ public:
 
 private:
     static QString defaultAppletViewerJar();
+    static QProcessEnvironment systemEnvironment();
     void openLog(CCmdLog* log, CCmdInterpreter* interpreter);
     int runCommand(CCmdInterpreter* interpreter, const QString& command);
     void finishInTerminal(int status, bool keepOpen);

@@ -1,12 +1,16 @@
 #include "cmd/CmdInterpreter.h"
 
 #include "cmd/CmdParser.h"
+#include "cmd/NativePath.h"
 #include "cmd/ProgramFinder.h"
 #include "cmd/ProgramRunner.h"
+#include "platform/ByteString.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -42,12 +46,15 @@ int CCmdInterpreter::runScript(const QString& path)
         m_stopped = true;
         return m_status;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    const int fd = CNativePath::openForReading(path);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         fail(QStringLiteral("The batch file %1 cannot be found.\n").arg(path), FailureStatus);
         return m_status;
     }
-    const QStringList lines = CCmdParser::splitLines(QString::fromLocal8Bit(file.readAll()));
+    const QStringList lines = CCmdParser::splitLines(AfxDecodeBytes(file.readAll()));
     file.close();
     ++m_depth;
     for (const QString& line : lines) {
@@ -139,9 +146,9 @@ void CCmdInterpreter::deleteFiles(const QStringList& files)
 {
     for (const QString& name : files) {
         const QFileInfo info(name);
-        if (!info.exists() && !info.isSymLink())
+        if (!CNativePath::exists(name))
             fail(QStringLiteral("Could Not Find %1\n").arg(info.absoluteFilePath()), FailureStatus);
-        else if (info.isDir() || !QFile::remove(name))
+        else if (CNativePath::isDir(name) || !CNativePath::remove(name))
             fail(QStringLiteral("Could not delete %1\n").arg(info.absoluteFilePath()),
                  FailureStatus);
     }
@@ -216,14 +223,14 @@ void CCmdInterpreter::notRecognized(const QString& program)
 
 bool CCmdInterpreter::isScript(const QString& path) const
 {
-    const QFileInfo info(path);
-    const QString suffix = info.suffix().toLower();
-    return info.isFile() && (suffix == QStringLiteral("bat") || suffix == QStringLiteral("cmd"));
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return CNativePath::isFile(path) &&
+           (suffix == QStringLiteral("bat") || suffix == QStringLiteral("cmd"));
 }
 
 void CCmdInterpreter::print(std::FILE* stream, const QString& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
+    const QByteArray bytes = AfxEncodeBytes(text);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }

@@ -1,6 +1,7 @@
 #include "cmd/CmdLog.h"
 
-#include <QFile>
+#include "cmd/NativePath.h"
+
 
 #include <cerrno>
 #include <cstring>
@@ -17,7 +18,7 @@ CCmdLog::~CCmdLog()
 bool CCmdLog::open(const QString& path, QString* error)
 {
     // O_NONBLOCK: opening a FIFO must not wait for a reader; the check below refuses it.
-    const int fd = ::open(QFile::encodeName(path).constData(),
+    const int fd = ::open(CNativePath::bytes(path).constData(),
                           O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         *error = errno == ELOOP ? QStringLiteral("it is a symbolic link")

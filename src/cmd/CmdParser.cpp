@@ -1,8 +1,7 @@
 #include "cmd/CmdParser.h"
 
 #include "cmd/CmdEnvironment.h"
-
-#include <QFileInfo>
+#include "cmd/NativePath.h"
 
 namespace {
 
@@ -201,8 +200,7 @@ QString CCmdParser::toPosixWord(const QString& word)
         return word;
     // "a;b.java" or a name holding a backslash is a legal POSIX name; mapping it would name
     // another file.
-    const QFileInfo info(word);
-    return info.exists() || info.isSymLink() ? word : toPosix(word);
+    return CNativePath::exists(word) ? word : toPosix(word);
 }
 
 bool CCmdParser::startsWithDrive(const QString& word)

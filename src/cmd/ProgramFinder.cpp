@@ -1,5 +1,7 @@
 #include "cmd/ProgramFinder.h"
 
+#include "cmd/NativePath.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -43,6 +45,5 @@ QString CProgramFinder::findOne(const QString& program, const QString& searchPat
 
 bool CProgramFinder::isProgram(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
+    return CNativePath::isExecutableFile(path);
 }

@@ -1,8 +1,8 @@
 #include "cmd/ProgramRunner.h"
 
 #include "cmd/CmdLog.h"
-
-#include <QFile>
+#include "cmd/NativePath.h"
+#include "platform/ByteString.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -75,7 +75,7 @@ struct CStrings {
     explicit CStrings(const QStringList& list)
     {
         for (const QString& item : list)
-            bytes.push_back(item.toLocal8Bit());
+            bytes.push_back(AfxEncodeBytes(item));
         for (QByteArray& item : bytes)
             pointers.push_back(item.data());
         pointers.push_back(nullptr);
@@ -208,7 +208,7 @@ pid_t CProgramRunner::spawn(const QString& path, const QStringList& arguments,
     ::posix_spawnattr_setsigmask(&attributes, &mask);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = CNativePath::bytes(path);
     CStrings argv(QStringList{path} + arguments);
     CStrings envp(env.toStringList());
     pid_t pid = -1;

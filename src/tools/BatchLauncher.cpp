@@ -1,5 +1,6 @@
 #include "tools/BatchLauncher.h"
 
+#include "platform/ByteString.h"
 #include "platform/UserInterface.h"
 #include "tools/ErrorDlg.h"
 #include "tools/HintDlg.h"
@@ -61,7 +62,8 @@ void CBatchLauncher::WriteScript(const QString& strScriptName, const QString& st
         return;
     // Text mode: each line feed reaches the disk as CR LF, and the file ends with the last
     // character of the command line.
-    const QByteArray bytes = strText.toLocal8Bit().replace("\n", "\r\n");
+    // The homes may hold bytes of the settings file that are not UTF-8; they go in as read.
+    const QByteArray bytes = AfxEncodeBytes(strText).replace("\n", "\r\n");
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));

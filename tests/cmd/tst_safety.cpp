@@ -4,6 +4,12 @@
 
 #include "CmdHarness.h"
 
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestSafety : public QObject {
     Q_OBJECT
 
@@ -18,8 +24,13 @@ private slots:
     void delRemovesTheFileNamedAsWritten();
     void scriptRunningItselfStopsAtTheNestingLimit_data();
     void scriptRunningItselfStopsAtTheNestingLimit();
+    void bytesOutsideUtf8ReachTheProgramUnchanged();
+    void inheritedVariableOutsideUtf8ReachesTheProgramUnchanged();
 
 private:
+    // Qt's file calls cannot name a file whose name is not UTF-8.
+    static bool writeBytes(const QByteArray& name, const QByteArray& bytes, int mode);
+
     CmdHarness m_cmd;
 };
 
@@ -169,6 +180,59 @@ void TestSafety::scriptRunningItselfStopsAtTheNestingLimit()
                                     "stopped.\n"));
     if (first.startsWith("@echo"))
         QCOMPARE(result.out.count("level\n"), 64);
+}
+
+void TestSafety::bytesOutsideUtf8ReachTheProgramUnchanged()
+{
+    // A home in Latin-1 (a settings file from another system): the folder, the program in it,
+    // an existing file named with a backslash, and the class path all hold bytes that are not
+    // UTF-8. The interpreter must find and run that program and pass the bytes on as they are.
+    const QByteArray root = QFile::encodeName(m_cmd.root);
+    const QByteArray home = root + "/caf\xe9";
+    // Nor can the temporary folder remove these names.
+    const auto cleanup = qScopeGuard([&] {
+        ::unlink((home + "/bin/show").constData());
+        ::rmdir((home + "/bin").constData());
+        ::rmdir(home.constData());
+        ::unlink((root + "/a\\Gr\xfc\xdf.java").constData());
+    });
+    QVERIFY(::mkdir(home.constData(), 0700) == 0);
+    QVERIFY(::mkdir((home + "/bin").constData(), 0700) == 0);
+    QVERIFY(writeBytes(home + "/bin/show",
+                       "#!/bin/sh\nfor a; do printf '[%s]' \"$a\"; done\n"
+                       "printf '[%s]' \"$CLASSPATH\"\n",
+                       0700));
+    QVERIFY(writeBytes(root + "/a\\Gr\xfc\xdf.java", "class A {}\n", 0600));
+
+    const CmdRun result =
+        m_cmd.runScript("@SET CLASSPATH=.;" + home + "\\lib.jar\r\n@" + home +
+                        "\\bin\\show.exe -d \"" + home + "\\out\" a\\Gr\xfc\xdf.java");
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out,
+             QByteArray("[-d][" + home + "/out][a\\Gr\xfc\xdf.java][.:" + home + "/lib.jar]"));
+}
+
+void TestSafety::inheritedVariableOutsideUtf8ReachesTheProgramUnchanged()
+{
+    // QProcess would change the bytes itself, so a shell sets the variable and starts the
+    // interpreter.
+    const QByteArray root = QFile::encodeName(m_cmd.root);
+    QVERIFY(writeBytes(root + "/show", "#!/bin/sh\nprintf '[%s]' \"$GREETING\"\n", 0700));
+    QVERIFY(
+        writeBytes(root + "/start", "#!/bin/sh\nGREETING='caf\xe9' exec \"$1\" /c ./show\n", 0700));
+    const CmdRun result = m_cmd.run({"/c", "./start", m_cmd.program});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, QByteArray("[caf\xe9]"));
+}
+
+bool TestSafety::writeBytes(const QByteArray& name, const QByteArray& bytes, int mode)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, mode);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
 }
 
 QTEST_GUILESS_MAIN(TestSafety)

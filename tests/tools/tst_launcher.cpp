@@ -2,6 +2,7 @@
 // command lines, the error path, and the framework's final store.
 
 #include "common/ScriptedUi.h"
+#include "platform/ByteString.h"
 #include "tools/DialogDriver.h"
 #include "tools/ToolUnderTest.h"
 
@@ -257,6 +258,14 @@ void TestLauncher::pathsWithBlanksOrSpecialsAreQuoted_data()
     QTest::newRow("Applet: page with a blank, home with a bar")
         << ToolKind::Applet << "D:\\a|b"
         << "my page.html" << QByteArray("\r\n\"D:\\a|b\\bin\\appletviewer.exe\" \"my page.html\"");
+    // Bytes of a settings file that are not UTF-8 reach the script as they were read.
+    QTest::newRow("Build: Latin-1 home and file")
+        << ToolKind::Build << AfxDecodeBytes("/opt/caf\xe9")
+        << AfxDecodeBytes("/home/u/Gr\xfc\xdf.java")
+        << QByteArray("\r\n/opt/caf\xe9\\bin\\javac.exe ARGS /home/u/Gr\xfc\xdf.java");
+    QTest::newRow("Applet: Latin-1 home")
+        << ToolKind::Applet << AfxDecodeBytes("/opt/caf\xe9") << "page.html"
+        << QByteArray("\r\n/opt/caf\xe9\\bin\\appletviewer.exe page.html");
     QTest::newRow("Applet: percent alone is only doubled")
         << ToolKind::Applet << "D:\\Jdk116"
         << "50%.html" << QByteArray("\r\nD:\\Jdk116\\bin\\appletviewer.exe 50%%.html");
