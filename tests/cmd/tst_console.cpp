@@ -38,6 +38,8 @@ private slots:
 
 private:
     QString writeTool(const QString& name, const QByteArray& body);
+    void openTerminal(int* master, int* slave);
+    void startOnTerminal(QProcess& console, int slave, const QStringList& arguments) const;
 
     CmdHarness m_cmd;
 };
@@ -53,6 +55,27 @@ QString TestConsole::writeTool(const QString& name, const QByteArray& body)
     if (!CmdHarness::writeFile(path, "#!/bin/sh\n" + body + "\n", true))
         return {};
     return path;
+}
+
+// A pseudo-terminal such as a console window gives: the master end for us, the slave end for
+// the interpreter.
+void TestConsole::openTerminal(int* master, int* slave)
+{
+    *master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(*master >= 0);
+    QVERIFY(::grantpt(*master) == 0 && ::unlockpt(*master) == 0);
+    *slave = ::open(::ptsname(*master), O_RDWR | O_NOCTTY);
+    QVERIFY(*slave >= 0);
+}
+
+// Starts the interpreter with its output on the terminal, as a console window runs it.
+void TestConsole::startOnTerminal(QProcess& console, int slave, const QStringList& arguments) const
+{
+    console.setChildProcessModifier([slave] {
+        ::dup2(slave, STDOUT_FILENO);
+        ::dup2(slave, STDERR_FILENO);
+    });
+    m_cmd.start(console, arguments);
 }
 
 void TestConsole::consoleWaitsWhenTheRunLeftSomethingToRead_data()
@@ -180,11 +203,11 @@ void TestConsole::logIsWrittenOnlyIntoTheFileMadeForIt()
 
 void TestConsole::programsKeepATerminalWhenTheConsoleIsOne()
 {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    QVERIFY(master >= 0);
-    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
-    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    QVERIFY(slave >= 0);
+    int master = -1;
+    int slave = -1;
+    openTerminal(&master, &slave);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!writeTool("javac", "[ -t 1 ] && [ -t 2 ] && echo terminal; echo one; echo two >&2;"
                                 " printf three")
                  .isEmpty());
@@ -194,11 +217,7 @@ void TestConsole::programsKeepATerminalWhenTheConsoleIsOne()
                                   "@" + m_cmd.root.toLocal8Bit() + "/jdk/bin/javac"));
 
     QProcess console;
-    console.setChildProcessModifier([slave] {
-        ::dup2(slave, STDOUT_FILENO);
-        ::dup2(slave, STDERR_FILENO);
-    });
-    m_cmd.start(console, {"--log", log, "/c", "TempFileForCorvaneXXX.bat"});
+    startOnTerminal(console, slave, {"--log", log, "/c", "TempFileForCorvaneXXX.bat"});
     QVERIFY(console.waitForStarted());
     console.closeWriteChannel();
     QVERIFY(console.waitForFinished(60000));
@@ -245,11 +264,11 @@ bool readUntil(int master, const QByteArray& text, QByteArray* shown)
 
 void TestConsole::terminalFollowsTheConsoleSize()
 {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    QVERIFY(master >= 0);
-    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
-    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    QVERIFY(slave >= 0);
+    int master = -1;
+    int slave = -1;
+    openTerminal(&master, &slave);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(setSize(master, 30, 100));
     // Prints its terminal's size, then again once it has changed (or after a long while).
     QVERIFY(!writeTool("javac",
@@ -261,11 +280,7 @@ void TestConsole::terminalFollowsTheConsoleSize()
                                   "@" + m_cmd.root.toLocal8Bit() + "/jdk/bin/javac"));
 
     QProcess console;
-    console.setChildProcessModifier([slave] {
-        ::dup2(slave, STDOUT_FILENO);
-        ::dup2(slave, STDERR_FILENO);
-    });
-    m_cmd.start(console, {"/c", "TempFileForCorvaneXXX.bat"});
+    startOnTerminal(console, slave, {"/c", "TempFileForCorvaneXXX.bat"});
     QVERIFY(console.waitForStarted());
     QByteArray shown;
     QVERIFY2(readUntil(master, "30 100\r\n", &shown), shown.constData());

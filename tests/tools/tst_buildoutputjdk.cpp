@@ -44,6 +44,24 @@ const QByteArray kThrows = "public class Throws {\n"
                            "    }\n"
                            "}\n";
 
+// Starts a tool by its key with the JDK as the workbench's, chooses the file in the real
+// dialog, and waits for the main window to be back with the Build output pane showing.
+void launchByKey(Workbench& bench, RealRunUi& ui, const QString& chosen, UINT browseId, Qt::Key key)
+{
+    QVERIFY(bench.started());
+    bench.frame()->m_strJavaHome = kJdk;
+    QVERIFY(QTest::qWaitForWindowActive(bench.frame()));
+    ui.fileAnswers.enqueue(chosen);
+    driveLaunch(browseId);
+    press(bench.frame(), key);
+
+    // The desktop gives the main window back its activation once the dialogs are gone.
+    bench.frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(bench.frame()));
+    CBuildOutputPane* pane = bench.frame()->BuildOutputPane();
+    QVERIFY2(pane->isVisible(), qPrintable(pane->GetText()));
+}
+
 // Where the caret is in the active document window, lines and columns from 1.
 QString caretOf(const Workbench& bench)
 {
@@ -92,18 +110,10 @@ void TestBuildOutputJdk::fileWithTwoErrorsGivesTwoMessagesAndF4ReachesTheSecond(
     ScopedScriptedUi scope(ui);
     {
         Workbench bench;
-        QVERIFY(bench.started());
-        bench.frame()->m_strJavaHome = kJdk;
-        QVERIFY(QTest::qWaitForWindowActive(bench.frame()));
-        ui.fileAnswers.enqueue(source);
-        driveLaunch(IDC_BUILD_BROWSE);
-        press(bench.frame(), Qt::Key_F7);
-
-        // The desktop gives the main window back its activation once the dialogs are gone.
-        bench.frame()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(bench.frame()));
+        launchByKey(bench, ui, source, IDC_BUILD_BROWSE, Qt::Key_F7);
+        if (QTest::currentTestFailed())
+            return;
         CBuildOutputPane* pane = bench.frame()->BuildOutputPane();
-        QVERIFY2(pane->isVisible(), qPrintable(pane->GetText()));
         QCOMPARE(pane->GetSummary(), QStringLiteral("2 errors."));
         QCOMPARE(pane->GetMessageCount(), 2);
         press(bench.frame(), Qt::Key_F4);
@@ -127,17 +137,11 @@ void TestBuildOutputJdk::stackTraceOfARunLeadsToItsLine()
     ScopedScriptedUi scope(ui);
     {
         Workbench bench;
-        QVERIFY(bench.started());
-        bench.frame()->m_strJavaHome = kJdk;
-        QVERIFY(QTest::qWaitForWindowActive(bench.frame()));
-        ui.fileAnswers.enqueue(m_dir.filePath(QStringLiteral("Throws.class")));
-        driveLaunch(IDC_BROWSE);
-        press(bench.frame(), Qt::Key_F5);
-
-        bench.frame()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(bench.frame()));
+        launchByKey(bench, ui, m_dir.filePath(QStringLiteral("Throws.class")), IDC_BROWSE,
+                    Qt::Key_F5);
+        if (QTest::currentTestFailed())
+            return;
         CBuildOutputPane* pane = bench.frame()->BuildOutputPane();
-        QVERIFY2(pane->isVisible(), qPrintable(pane->GetText()));
         QVERIFY2(
             pane->GetText().contains(QStringLiteral(
                 "java.lang.IllegalStateException: from line 3\n\tat Throws.main(Throws.java:3)")),
