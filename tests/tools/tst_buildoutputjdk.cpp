@@ -11,6 +11,7 @@
 #include "tools/ExecuteJavaDlg.h"
 #include "tools/ModalLoops.h"
 #include "tools/RealRunUi.h"
+#include "tools/SystemJdk.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -19,8 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString kJdk = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 
 // Keys go where the keyboard sends them: the focused widget, else the main window.
 void press(QWidget* window, Qt::Key key)
@@ -127,11 +126,9 @@ void TestBuildOutputJdk::stackTraceOfARunLeadsToItsLine()
 {
     const QString source = m_dir.filePath(QStringLiteral("Throws.java"));
     QVERIFY(Workbench::writeFile(source, kThrows));
-    QProcess javac;
-    javac.setWorkingDirectory(m_dir.path());
-    javac.start(kJdk + "/bin/javac", {QStringLiteral("Throws.java")});
-    QVERIFY(javac.waitForFinished(120000));
-    QCOMPARE(javac.exitCode(), 0);
+    compileWithJavac(m_dir.path(), QStringLiteral("Throws.java"));
+    if (QTest::currentTestFailed())
+        return;
     const QString previous = QDir::currentPath();
     RealRunUi ui;
     ScopedScriptedUi scope(ui);

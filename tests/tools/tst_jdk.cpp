@@ -6,6 +6,7 @@
 #include "tools/DialogDriver.h"
 #include "tools/ModalLoops.h"
 #include "tools/RealRunUi.h"
+#include "tools/SystemJdk.h"
 #include "tools/ToolUnderTest.h"
 
 #include <QDir>
@@ -23,7 +24,6 @@ using namespace DialogDriver;
 
 namespace {
 
-const QString kJdk = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 const QString kSwing = QStringLiteral("/opt/swing");
 
 // Sends this process's standard output, and so the interpreter's, into a file for a while.
@@ -239,11 +239,9 @@ void TestJdk::goRunsTheClassAndItsOutputAppears()
 {
     const QString folder = makeFolder("run here");
     QVERIFY(writeFile(folder + "/Hello.java", kHello));
-    QProcess javac;
-    javac.setWorkingDirectory(folder);
-    javac.start(kJdk + "/bin/javac", {QStringLiteral("Hello.java")});
-    QVERIFY(javac.waitForFinished(120000));
-    QCOMPARE(javac.exitCode(), 0);
+    compileWithJavac(folder, QStringLiteral("Hello.java"));
+    if (QTest::currentTestFailed())
+        return;
 
     CExecuteJavaDlg go(nullptr, kJdk, kSwing);
     m_ui.fileAnswers.enqueue(folder + "/Hello.class");
@@ -306,11 +304,9 @@ void TestJdk::testAppletShowsTheAppletThroughOurViewer()
         QSKIP("no Xvfb for the applet's window");
     const QString folder = makeFolder("applet page");
     QVERIFY(writeFile(folder + "/Shown.java", kShownApplet));
-    QProcess javac;
-    javac.setWorkingDirectory(folder);
-    javac.start(kJdk + "/bin/javac", {QStringLiteral("Shown.java")});
-    QVERIFY(javac.waitForFinished(120000));
-    QCOMPARE(javac.exitCode(), 0);
+    compileWithJavac(folder, QStringLiteral("Shown.java"));
+    if (QTest::currentTestFailed())
+        return;
     const QString log = folder + "/shown.txt";
     QVERIFY(writeFile(folder + "/Shown.html",
                       "<html><applet code=Shown.class width=220 height=90>\n"
