@@ -22,3 +22,11 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes)
     return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
            file.write(bytes) == bytes.size();
 }
+
+// A program that does nothing, where a test needs one to exist at a path: only its owner may
+// run it.
+inline bool writeProgram(const QString& path)
+{
+    return writeBytes(path, "#!/bin/sh\n") &&
+           QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}

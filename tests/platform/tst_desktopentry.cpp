@@ -43,9 +43,7 @@ void TestDesktopEntry::init()
 {
     m_sandbox = std::make_unique<XdgSandbox>();
     QVERIFY(m_sandbox->isValid());
-    QVERIFY(writeBytes(program(), "#!/bin/sh\n"));
-    QVERIFY(
-        QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeProgram(program()));
 }
 
 void TestDesktopEntry::cleanup()

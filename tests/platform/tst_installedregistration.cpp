@@ -37,9 +37,7 @@ void TestInstalledRegistration::init()
 {
     m_sandbox = std::make_unique<XdgSandbox>();
     QVERIFY(m_sandbox->isValid());
-    QVERIFY(writeBytes(program(), "#!/bin/sh\n"));
-    QVERIFY(
-        QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeProgram(program()));
     QVERIFY(writeBytes(m_sandbox->path(QStringLiteral("system/share/applications/orvalis.desktop")),
                        "[Desktop Entry]\nType=Application\nName=Orvalis\nExec=" +
                            program().toUtf8() + " /dde %F\nIcon=orvalis\n"));

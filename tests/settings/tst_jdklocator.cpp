@@ -3,6 +3,8 @@
 
 #include "settings/JdkLocator.h"
 
+#include "common/FileBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,12 +23,7 @@ private:
 
 void TestJdkLocator::makeTool(const QString& path)
 {
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n");
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeProgram(path));
 }
 
 void TestJdkLocator::findsTheJdkInOrder_data()
