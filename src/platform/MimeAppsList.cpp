@@ -99,21 +99,30 @@ void appendGroup(Lines& lines, const QByteArray& name, const QByteArray& line,
     lines.append(line + eol);
 }
 
+// The line of the type's key in the group. Where the group or the key is missing, entry is
+// added in its place instead and there is no line: -1.
+qsizetype findKeyOrAdd(Lines& lines, const QByteArray& groupName, const QByteArray& entry,
+                       const Edit& edit)
+{
+    const std::optional<GroupRange> group = findGroup(lines, groupName);
+    if (!group) {
+        appendGroup(lines, groupName, entry, edit.eol);
+        return -1;
+    }
+    const qsizetype key = findKey(lines, *group, edit.association.mimeType);
+    if (key < 0)
+        insertIntoGroup(lines, *group, entry + edit.eol);
+    return key;
+}
+
 // Only a missing or empty default is taken, or one that names our former entry alone first.
 void setDefaultApplication(Lines& lines, const Edit& edit)
 {
     const MimeAppsAssociation& ours = edit.association;
     const QByteArray entry = ours.mimeType + '=' + ours.ours;
-    const std::optional<GroupRange> group = findGroup(lines, kDefaultGroup);
-    if (!group) {
-        appendGroup(lines, kDefaultGroup, entry, edit.eol);
+    const qsizetype key = findKeyOrAdd(lines, kDefaultGroup, entry, edit);
+    if (key < 0)
         return;
-    }
-    const qsizetype key = findKey(lines, *group, ours.mimeType);
-    if (key < 0) {
-        insertIntoGroup(lines, *group, entry + edit.eol);
-        return;
-    }
     const QList<QByteArray> current = listValue(lines[key]);
     const bool formerFirst =
         !ours.former.isEmpty() && !current.isEmpty() && current.first() == ours.former;
@@ -136,16 +145,9 @@ void addAssociation(Lines& lines, const Edit& edit)
         return;
     const QByteArray groupName("Added Associations");
     const QByteArray entry = ours.mimeType + '=' + ours.ours + ';';
-    const std::optional<GroupRange> group = findGroup(lines, groupName);
-    if (!group) {
-        appendGroup(lines, groupName, entry, edit.eol);
+    const qsizetype key = findKeyOrAdd(lines, groupName, entry, edit);
+    if (key < 0)
         return;
-    }
-    const qsizetype key = findKey(lines, *group, ours.mimeType);
-    if (key < 0) {
-        insertIntoGroup(lines, *group, entry + edit.eol);
-        return;
-    }
     if (listValue(lines[key]).contains(ours.ours))
         return;
     QByteArray text = lineText(lines[key]);
