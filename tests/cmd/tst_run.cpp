@@ -1,12 +1,7 @@
 // Runs the real orvalis-cmd on scripts of the kind the tool dialogs write.
 
 #include "CmdHarness.h"
-
-namespace {
-
-const QString Jdk = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
-
-} // namespace
+#include "tools/SystemJdk.h"
 
 class TestRun : public QObject {
     Q_OBJECT
@@ -152,7 +147,7 @@ void TestRun::buildAndRunScriptsCompileAndRunJava()
 {
     QFETCH(QString, folder);
     QFETCH(QString, written);
-    if (!QFileInfo::exists(Jdk))
+    if (!QFileInfo::exists(kJdk))
         QSKIP("no JDK 17 in /usr/lib/jvm/java-17-openjdk-amd64");
     const QString work = m_cmd.root + '/' + folder;
     QVERIFY(CmdHarness::writeFile(work + "/Hello.java",
@@ -164,9 +159,9 @@ void TestRun::buildAndRunScriptsCompileAndRunJava()
     const bool quote = folder.contains(' ');
     const QString source = m_cmd.root + '/' + written + "/Hello.java";
     const QString classPath = ".;" + m_cmd.root + "/swing.jar;" + m_cmd.root + "/windows.jar;" +
-                              Jdk + "\\lib\\classes.zip";
+                              kJdk + "\\lib\\classes.zip";
 
-    const QString javac = Jdk + "\\bin\\javac.exe -classpath " + classPath + " " +
+    const QString javac = kJdk + "\\bin\\javac.exe -classpath " + classPath + " " +
                           (quote ? '"' + source + '"' : source);
     const CmdRun build = m_cmd.runScript(
         "@echo Orvalis is making a javac.exe system call. \r\n@echo.\r\n@echo.\r\n" +
@@ -177,7 +172,7 @@ void TestRun::buildAndRunScriptsCompileAndRunJava()
              "Orvalis is making a javac.exe system call. \n\n\n" + prompt({}) +
                  QString(javac).replace("%%", "%") + "\n");
 
-    const QString java = Jdk + "\\bin\\java.exe -classpath " + classPath + " Hello";
+    const QString java = kJdk + "\\bin\\java.exe -classpath " + classPath + " Hello";
     const CmdRun go =
         m_cmd.runScript("@echo Orvalis is making a java.exe system call. \r\n@echo.\r\n@echo.\r\n" +
                             java.toLocal8Bit(),
@@ -190,7 +185,7 @@ void TestRun::buildAndRunScriptsCompileAndRunJava()
     const CmdRun applet = m_cmd.runScript(
         "@echo Orvalis is making an appletviewer.exe system call. \r\n@echo.\r\n"
         "@echo.\r\n" +
-            set.toLocal8Bit() + "\r\n" + Jdk.toLocal8Bit() + "\\bin\\java.exe Hello",
+            set.toLocal8Bit() + "\r\n" + kJdk.toLocal8Bit() + "\\bin\\java.exe Hello",
         {}, work);
     QCOMPARE(applet.status, 0);
     QVERIFY(applet.out.contains(prompt(work).toLocal8Bit() + set.toLocal8Bit() + "\n"));
