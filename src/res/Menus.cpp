@@ -38,7 +38,7 @@ constexpr MenuItemRes kFileDocument[] = {
 
 constexpr MenuItemRes kEdit[] = {
     {K::Command, "&Undo\tCtrl+Z", ID_EDIT_UNDO},
-    {K::Command, "Re&do\tCtrl+Y", ID_EDIT_REDO},
+    {K::Command, "&Redo\tCtrl+Y", ID_EDIT_REDO},
     kSeparator,
     {K::Command, "Select &All\tCtrl+A", ID_EDIT_SELECT_ALL},
     kSeparator,
