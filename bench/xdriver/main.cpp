@@ -23,6 +23,8 @@ using namespace bench;
 namespace {
 
 constexpr double kTimeoutMs = 20000;
+// The bare control takes seconds for a key in a one-line megabyte, longer on a loaded machine.
+constexpr double kKeyTimeoutMs = 60000;
 
 struct Setup {
     std::string orvalis, baseline, client, dir, csv;
@@ -202,10 +204,10 @@ double typeOnce(XSession& x, const Side& side)
 {
     x.focus(side.window);
     x.waitQuiet(side.window, 200, 5000);
-    const double shown = x.keyToScreen(side.window, "a", kTimeoutMs);
-    x.waitQuiet(side.window, 200, 20000);
+    const double shown = x.keyToScreen(side.window, "a", kKeyTimeoutMs);
+    x.waitQuiet(side.window, 200, kKeyTimeoutMs);
     x.key("BackSpace");
-    x.waitQuiet(side.window, 200, 20000);
+    x.waitQuiet(side.window, 200, kKeyTimeoutMs);
     return shown;
 }
 
