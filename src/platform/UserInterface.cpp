@@ -12,6 +12,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -69,6 +70,21 @@ void addReadOnlyBox(QFileDialog& dialog)
     auto* box = new QCheckBox(QFileDialog::tr("Open as &read-only"), &dialog);
     box->setObjectName(QStringLiteral("readOnly"));
     grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// The toolkit reads a typed name holding a double quote as a list of quoted names, so a typed
+// a"b.java came back as b.java, another file. Our choosers take one file: the name is the text.
+QString chosenPath(const QFileDialog& dialog, const QString& defaultExt)
+{
+    const QString selected = dialog.selectedFiles().constFirst();
+    const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = edit ? edit->text() : QString();
+    if (!typed.contains(u'"'))
+        return selected;
+    QString path = dialog.directory().absoluteFilePath(typed);
+    if (!defaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += u'.' + defaultExt;
+    return path;
 }
 
 } // namespace
@@ -164,7 +180,7 @@ bool CUserInterface::ChooseFile(QWidget* owner, const FileChooserRequest& reques
     for (;;) {
         if (execOver(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
-        *path = dialog.selectedFiles().constFirst();
+        *path = chosenPath(dialog, request.defaultExt);
         const QString folder = QFileInfo(*path).absolutePath();
         if (!request.pathMustExist || QFileInfo(folder).isDir())
             return true;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +43,8 @@ private slots:
     void openChooserOffersTheReadOnlyBoxUnlessHidden();
     void saveChooserRefusesAMissingFolder();
     void chooserOpensInTheFolderAskedFor();
+    void typedNameWithAQuoteIsTheNameTyped_data();
+    void typedNameWithAQuoteIsTheNameTyped();
 };
 
 void TestFileChooser::openChooserOffersTheReadOnlyBoxUnlessHidden_data()
@@ -126,6 +129,61 @@ void TestFileChooser::chooserOpensInTheFolderAskedFor()
     QString path;
     QVERIFY(!CUserInterface().ChooseFile(nullptr, request, &path));
     QCOMPARE(shownFolder, request.initialFolder);
+}
+
+void TestFileChooser::typedNameWithAQuoteIsTheNameTyped_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen"); // in the chooser's folder
+
+    // The toolkit reads quotes in the typed name as a list of names and would give "b.java".
+    QTest::newRow("open, quote inside") << true << "a\"b.java"
+                                        << "a\"b.java";
+    QTest::newRow("save, quote inside") << false << "my\"file.java"
+                                        << "my\"file.java";
+    QTest::newRow("save, quote inside, suffix added") << false << "my\"file"
+                                                      << "my\"file.java";
+    QTest::newRow("open, plain name") << true << "Plain.java"
+                                      << "Plain.java";
+}
+
+void TestFileChooser::typedNameWithAQuoteIsTheNameTyped()
+{
+    QFETCH(bool, open);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"a\"b.java", "b.java", "Plain.java"}) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    FileChooserRequest request;
+    request.open = open;
+    request.initialFolder = dir.path();
+    request.defaultExt = QStringLiteral("java");
+    request.filter = QStringLiteral("Java Source Files (*.java)|*.java|All Files (*.*)|*.*||");
+    whenChooserShows([&](QFileDialog* chooser) {
+        auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) {
+            chooser->reject();
+            return;
+        }
+        // Typed as a user types: without the focus the chooser puts the name it matched in
+        // place of the text.
+        chooser->activateWindow();
+        if (!QTest::qWaitForWindowActive(chooser)) {
+            chooser->reject();
+            return;
+        }
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    QString path;
+    QVERIFY(CUserInterface().ChooseFile(nullptr, request, &path));
+    QCOMPARE(path, dir.filePath(chosen));
 }
 
 QTEST_MAIN(TestFileChooser)
