@@ -1,6 +1,7 @@
 #include "editor/OrvalisView.h"
 
 #include "editor/GoToLineDlg.h"
+#include "editor/JavaAnnotations.h"
 #include "platform/CmdTarget.h"
 #include "platform/MDIFrameWnd.h"
 #include "platform/UserInterface.h"
@@ -12,7 +13,11 @@
 
 COrvalisView::COrvalisView()
 {
-    SetTextLexer(new QsciLexerJava(this));
+    auto* lexer = new QsciLexerJava(this);
+    SetTextLexer(lexer);
+    // The lexer has no style for annotations; they take the colour it gives the preprocessor,
+    // which Java does not have.
+    new CJavaAnnotations(GetEditCtrl(), lexer->color(QsciLexerCPP::PreProcessor));
     OnCommand(ID_VIEW_CHANGEFONT, [this] { OnViewChangeFont(); });
     OnCommand(ID_FONT, [this] { OnFont(); });
     OnCommand(ID_EDIT_GOTOLINE, [this] { OnEditGoToLine(); });

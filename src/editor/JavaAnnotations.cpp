@@ -1,0 +1,178 @@
+#include "editor/JavaAnnotations.h"
+
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+static_assert(CJavaAnnotations::kIndicator >= Sci::INDIC_CONTAINER &&
+              CJavaAnnotations::kIndicator < Sci::INDIC_IME);
+
+// Any byte of a multi-byte UTF-8 character counts as a letter: Java names may hold letters of
+// any script, and no operator or blank is ever such a byte.
+bool isNameStart(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80;
+}
+
+bool isNamePart(unsigned char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9');
+}
+
+// Where an '@' is text, not code: comments (Javadoc tags among them), strings and character
+// literals, and whatever else the lexer takes for a literal.
+bool isTextStyle(int style)
+{
+    switch (style & 0x3F) { // without the lexer's "inactive" bit
+    case QsciLexerCPP::Comment:
+    case QsciLexerCPP::CommentLine:
+    case QsciLexerCPP::CommentDoc:
+    case QsciLexerCPP::CommentLineDoc:
+    case QsciLexerCPP::CommentDocKeyword:
+    case QsciLexerCPP::CommentDocKeywordError:
+    case QsciLexerCPP::PreProcessorComment:
+    case QsciLexerCPP::PreProcessorCommentLineDoc:
+    case QsciLexerCPP::TaskMarker:
+    case QsciLexerCPP::DoubleQuotedString:
+    case QsciLexerCPP::SingleQuotedString:
+    case QsciLexerCPP::UnclosedString:
+    case QsciLexerCPP::VerbatimString:
+    case QsciLexerCPP::RawString:
+    case QsciLexerCPP::TripleQuotedVerbatimString:
+    case QsciLexerCPP::HashQuotedString:
+    case QsciLexerCPP::Regex:
+    case QsciLexerCPP::EscapeSequence:
+    case QsciLexerCPP::UserLiteral:
+        return true;
+    default:
+        return false;
+    }
+}
+
+using Ranges = std::vector<std::pair<long, long>>; // [start, end) in bytes
+
+// The annotations in bytes [0, size) of a line that starts at byte lineStart: '@' and a name,
+// then any number of '.' and a name. What follows (the arguments) keeps the lexer's colours.
+template <typename IsCode>
+Ranges annotationsIn(const QByteArray& bytes, long lineStart, IsCode isCode)
+{
+    Ranges found;
+    const auto at = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (at(i) != '@' || i + 1 >= size || !isNameStart(at(i + 1)))
+            continue;
+        // "a@b" is no annotation, whatever it is.
+        if (i > 0 && isNamePart(at(i - 1)))
+            continue;
+        if (!isCode(lineStart + i))
+            continue;
+        qsizetype end = i + 1;
+        for (;;) {
+            while (end < size && isNamePart(at(end)))
+                ++end;
+            if (end + 1 < size && at(end) == '.' && isNameStart(at(end + 1)))
+                ++end;
+            else
+                break;
+        }
+        found.emplace_back(lineStart + i, lineStart + end);
+        i = end - 1;
+    }
+    return found;
+}
+
+} // namespace
+
+CJavaAnnotations::CJavaAnnotations(QsciScintilla& edit, const QColor& colour)
+    : QObject(&edit), m_edit(edit)
+{
+    const auto indicator = static_cast<unsigned long>(kIndicator);
+    m_edit.SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, long(Sci::INDIC_TEXTFORE));
+    m_edit.SendScintilla(Sci::SCI_INDICSETFORE, indicator, colour);
+    // A paint follows every change of the text, its styles, the lines shown and the window's
+    // size, and comes after the lexer has styled what it shows.
+    connect(&m_edit, &QsciScintillaBase::SCN_PAINTED, this, &CJavaAnnotations::scheduleRefresh);
+}
+
+void CJavaAnnotations::scheduleRefresh()
+{
+    // Not from inside the paint: setting the indicator asks for a paint of its own, which finds
+    // nothing left to change.
+    if (m_bRefreshPending)
+        return;
+    m_bRefreshPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bRefreshPending = false;
+            Refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void CJavaAnnotations::Refresh()
+{
+    const long firstShown = m_edit.SendScintilla(
+        Sci::SCI_DOCLINEFROMVISIBLE, m_edit.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+    const long shown = m_edit.SendScintilla(Sci::SCI_LINESONSCREEN);
+    const long lines = m_edit.SendScintilla(Sci::SCI_GETLINECOUNT);
+    const long first = std::max(0L, firstShown - kExtraLines);
+    const long last = std::min(lines, firstShown + shown + 1 + kExtraLines);
+    // Past this point the lexer has not styled the text yet; the paint after it has comes here
+    // again.
+    const long endStyled = m_edit.SendScintilla(Sci::SCI_GETENDSTYLED);
+    m_edit.SendScintilla(Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(kIndicator));
+    for (long line = first; line < last; ++line)
+        refreshLine(line, endStyled);
+}
+
+bool CJavaAnnotations::isCodeAt(long pos) const
+{
+    return !isTextStyle(
+        int(m_edit.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos))));
+}
+
+void CJavaAnnotations::refreshLine(long line, long endStyled)
+{
+    const auto lineArg = static_cast<unsigned long>(line);
+    const long start = m_edit.SendScintilla(Sci::SCI_POSITIONFROMLINE, lineArg);
+    const long end = std::min({m_edit.SendScintilla(Sci::SCI_GETLINEENDPOSITION, lineArg),
+                               start + kBytesPerLine, endStyled});
+    if (end <= start)
+        return;
+    // Copied out: a pointer into the text would move the editor's gap, which costs a copy of
+    // everything after the caret.
+    QByteArray bytes(end - start + 1, '\0');
+    m_edit.SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, bytes.data());
+    bytes.chop(1);
+    const Ranges wanted = annotationsIn(bytes, start, [this](long pos) { return isCodeAt(pos); });
+
+    Ranges present;
+    const auto indicator = static_cast<unsigned long>(kIndicator);
+    for (long pos = start; pos < end;) {
+        const long runEnd =
+            std::min(end, m_edit.SendScintilla(Sci::SCI_INDICATOREND, indicator, pos));
+        if (m_edit.SendScintilla(Sci::SCI_INDICATORVALUEAT, indicator, pos) != 0)
+            present.emplace_back(pos, runEnd);
+        if (runEnd <= pos)
+            break;
+        pos = runEnd;
+    }
+    // Each change of the indicator repaints its bytes, so a line that is right stays untouched.
+    if (present == wanted)
+        return;
+    m_edit.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start),
+                         end - start);
+    for (const auto& [from, to] : wanted)
+        m_edit.SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
+                             to - from);
+}

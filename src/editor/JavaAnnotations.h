@@ -1,0 +1,40 @@
+#pragma once
+// Java annotations (@Override, @SuppressWarnings("x"), @java.lang.Deprecated, @interface) in a
+// colour of their own. The Java lexer leaves them plain names, so an indicator that colours the
+// text is laid over each one. Only the lines the control shows are looked at, each after a paint
+// (the lexer has styled them by then), so the work per key press stays that of one screen.
+
+#include <QColor>
+#include <QObject>
+
+class QsciScintilla;
+
+class CJavaAnnotations : public QObject {
+    Q_OBJECT
+public:
+    // The indicator is kept with the text, which windows of one document share; every window
+    // lays it over the same bytes, since all of them style the text with the same lexer.
+    static constexpr int kIndicator = 8; // the first indicator left to the program
+    // Lines looked at above and below the ones shown, so that a scroll of a few lines shows
+    // them coloured at once.
+    static constexpr int kExtraLines = 8;
+    // Bytes looked at from the start of each line; an annotation begins a line or follows a
+    // short indentation, and a line of a megabyte must cost no more than a short one.
+    static constexpr int kBytesPerLine = 1024;
+
+    // Colours the annotations that the control shows in the colour given (and in the control's
+    // own font, since an indicator changes the colour alone). Owned by the control.
+    CJavaAnnotations(QsciScintilla& edit, const QColor& colour);
+
+    // Lays the indicator over the annotations of the lines shown, and takes it off what no
+    // longer is one there. A paint of the control asks for this itself.
+    void Refresh();
+
+private:
+    void scheduleRefresh();
+    void refreshLine(long line, long endStyled);
+    bool isCodeAt(long pos) const;
+
+    QsciScintilla& m_edit;
+    bool m_bRefreshPending = false;
+};
