@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -24,13 +23,32 @@ namespace {
 
 constexpr int kIconSize = 32;
 
+bool isMimeNameChar(QChar c, bool bFirst)
+{
+    const bool alnum =
+        (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    return alnum || (!bFirst && QStringView(u"!#$&^_.+-").contains(c));
+}
+
 // The type goes into a file name and into mimeapps.list as a key, so anything beyond the
-// characters a media type may hold is refused rather than escaped.
+// characters a media type may hold is refused rather than escaped. Checked by hand: this runs
+// at every start, and a regular expression there loads and compiles the whole matcher, which
+// costs the start a few hundred kilobytes of memory and some time.
 bool isValidMimeType(const QString& mimeType)
 {
-    const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z0-9][A-Za-z0-9!#$&^_.+-]*/[A-Za-z0-9][A-Za-z0-9!#$&^_.+-]*$"));
-    return pattern.match(mimeType).hasMatch();
+    const qsizetype slash = mimeType.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return false;
+    for (const QStringView part :
+         {QStringView(mimeType).left(slash), QStringView(mimeType).mid(slash + 1)}) {
+        if (part.isEmpty())
+            return false;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            if (!isMimeNameChar(part[i], i == 0))
+                return false;
+        }
+    }
+    return true;
 }
 
 // Leaves an unchanged file untouched, so a start with nothing new writes nothing.
