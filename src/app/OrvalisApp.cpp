@@ -8,6 +8,8 @@
 #include "platform/MultiDocTemplate.h"
 #include "res/resource.h"
 
+#include <QTimer>
+
 #include <memory>
 
 COrvalisApp::COrvalisApp()
@@ -30,7 +32,7 @@ bool COrvalisApp::InitInstance()
 
     m_pMainWnd->DragAcceptFiles(true);
     EnableShellOpen();
-    RegisterShellFileTypes(true);
+    registerShellFileTypesLater();
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
@@ -42,6 +44,18 @@ bool COrvalisApp::InitInstance()
     m_pMainWnd->show();
     m_pMainWnd->update();
     return true;
+}
+
+void COrvalisApp::registerShellFileTypesLater()
+{
+    // The registration reads the media type database, encodes two icons and reads (at times
+    // writes) four files; the window and the files a desktop launch hands us need none of it.
+    // So it waits for the message loop, and then one turn more: the launch's own files are served
+    // in the loop's first turn (ServeWhenUp), and the window's title names the first of them
+    // before the registration runs. The frame carries the calls, so none outlives it.
+    QTimer::singleShot(0, m_pMainWnd, [this] {
+        QTimer::singleShot(0, m_pMainWnd, [this] { RegisterShellFileTypes(true); });
+    });
 }
 
 void COrvalisApp::OnAppAbout()

@@ -10,4 +10,7 @@ public:
 
     bool InitInstance() override;
     void OnAppAbout();
+
+private:
+    void registerShellFileTypesLater();
 };

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -102,6 +103,8 @@ private slots:
     void failingBarCreationEndsStartUpWithoutWindow_data();
     void failingBarCreationEndsStartUpWithoutWindow();
     void profileKeepsRecentFilesAndPreviewPages();
+    void desktopRegistrationFollowsOnceTheLoopRuns();
+    void desktopRegistrationEndsWithTheFrame();
 
 private:
     QTemporaryDir m_dir;
@@ -555,6 +558,51 @@ void TestMainFrame::profileKeepsRecentFilesAndPreviewPages()
     }
     QSettings settings(profile, QSettings::IniFormat);
     QCOMPARE(settings.value("Settings/PreviewPages").toInt(), 2);
+}
+
+namespace {
+
+struct FreshDesktopFolders {
+    FreshDesktopFolders()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/data"));
+    }
+    QString entry() const { return dir.path() + "/data/applications/orvalis.document.desktop"; }
+    QString mimeApps() const { return dir.path() + "/config/mimeapps.list"; }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+void TestMainFrame::desktopRegistrationFollowsOnceTheLoopRuns()
+{
+    FreshDesktopFolders folders;
+    QVERIFY(folders.dir.isValid());
+    TestApp app;
+    QVERIFY(app.InitInstance());
+    // The window comes first; the registration waits for the message loop.
+    QVERIFY(!QFileInfo::exists(folders.entry()));
+    QTRY_VERIFY(QFileInfo::exists(folders.entry()));
+    QFile mimeApps(folders.mimeApps());
+    QVERIFY(mimeApps.open(QIODevice::ReadOnly));
+    QVERIFY(mimeApps.readAll().contains("text/x-java=orvalis.document.desktop"));
+    app.finish();
+}
+
+void TestMainFrame::desktopRegistrationEndsWithTheFrame()
+{
+    FreshDesktopFolders folders;
+    QVERIFY(folders.dir.isValid());
+    {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        app.finish();
+    }
+    // A start that ends before its loop ran registers nothing, and reaches no object gone.
+    QTest::qWait(100);
+    QVERIFY(!QFileInfo::exists(folders.entry()));
+    QVERIFY(!QFileInfo::exists(folders.mimeApps()));
 }
 
 QTEST_MAIN(TestMainFrame)
