@@ -3,12 +3,10 @@
 // something to read and closes at once after a silent, successful build or a delete.
 
 #include "CmdHarness.h"
+#include "common/PseudoTerminal.h"
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +36,6 @@ private slots:
 
 private:
     QString writeTool(const QString& name, const QByteArray& body);
-    void openTerminal(int* master, int* slave);
     void startOnTerminal(QProcess& console, int slave, const QStringList& arguments) const;
 
     CmdHarness m_cmd;
@@ -55,17 +52,6 @@ QString TestConsole::writeTool(const QString& name, const QByteArray& body)
     if (!CmdHarness::writeFile(path, "#!/bin/sh\n" + body + "\n", true))
         return {};
     return path;
-}
-
-// A pseudo-terminal such as a console window gives: the master end for us, the slave end for
-// the interpreter.
-void TestConsole::openTerminal(int* master, int* slave)
-{
-    *master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    QVERIFY(*master >= 0);
-    QVERIFY(::grantpt(*master) == 0 && ::unlockpt(*master) == 0);
-    *slave = ::open(::ptsname(*master), O_RDWR | O_NOCTTY);
-    QVERIFY(*slave >= 0);
 }
 
 // Starts the interpreter with its output on the terminal, as a console window runs it.
@@ -242,22 +228,6 @@ bool setSize(int terminal, unsigned short rows, unsigned short columns)
     size.ws_row = rows;
     size.ws_col = columns;
     return ::ioctl(terminal, TIOCSWINSZ, &size) == 0;
-}
-
-// Reads the console until it shows text; false when it ends first.
-bool readUntil(int master, const QByteArray& text, QByteArray* shown)
-{
-    char buffer[4096];
-    while (!shown->contains(text)) {
-        pollfd ready = {master, POLLIN, 0};
-        if (::poll(&ready, 1, 60000) <= 0)
-            return false;
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        shown->append(buffer, n);
-    }
-    return true;
 }
 
 } // namespace
