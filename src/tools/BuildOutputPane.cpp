@@ -59,7 +59,6 @@ CBuildOutputPane::CBuildOutputPane(QWidget* pParent)
     setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
     m_pText->setReadOnly(true);
     m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_pText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_pText->viewport()->installEventFilter(this);
     m_pText->installEventFilter(this);
     auto* body = new QWidget;
@@ -78,6 +77,23 @@ CBuildOutputPane::CBuildOutputPane(QWidget* pParent)
                       [this](CCmdUI* pCmdUI) { pCmdUI->Enable(!m_pText->document()->isEmpty()); });
 }
 
+void CBuildOutputPane::useFixedFont()
+{
+    // The pane starts hidden, and loading the fixed-pitch font for it would cost every start of
+    // the workbench a few milliseconds; so the text gets it before it first holds or shows
+    // anything.
+    if (m_bFixedFont)
+        return;
+    m_bFixedFont = true;
+    m_pText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+void CBuildOutputPane::showEvent(QShowEvent* event)
+{
+    useFixedFont();
+    QDockWidget::showEvent(event);
+}
+
 bool CBuildOutputPane::HasFocus() const
 {
     return m_pText->hasFocus();
@@ -85,6 +101,7 @@ bool CBuildOutputPane::HasFocus() const
 
 bool CBuildOutputPane::ShowOutput(const CToolOutput& output, Mode mode)
 {
+    useFixedFont();
     QStringList lines = CCompilerMessages::SplitLines(output.m_bytes);
     const bool cut = output.m_bCut || lines.size() > kMaxLines;
     if (lines.size() > kMaxLines)

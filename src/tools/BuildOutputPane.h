@@ -45,8 +45,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void useFixedFont();
     void setMessages(const QList<CCompilerMessages::Message>& messages, const QString& folder);
     void markMessages();
     void markCurrent();
@@ -58,4 +60,5 @@ private:
     QList<CCompilerMessages::Message> m_messages;
     QStringList m_paths;
     int m_nCurrent = -1;
+    bool m_bFixedFont = false;
 };

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -85,6 +86,7 @@ private slots:
     void summaryCountsErrorsAndWarnings_data();
     void summaryCountsErrorsAndWarnings();
     void viewItemShowsAndHidesThePaneWithACheckMark();
+    void paneTextIsInTheFixedPitchFontWhenShownOrFilled();
     void nextAndPreviousAreDisabledWithoutMessages();
     void stackTraceOfARunIsClickable();
     void copyInThePaneCopiesItsOwnSelection();
@@ -260,6 +262,25 @@ void TestBuildOutput::summaryCountsErrorsAndWarnings()
     QVERIFY(pane()->isVisible());
     QCOMPARE(pane()->GetSummary(), summary);
     QCOMPARE(pane()->GetMessageCount(), messages);
+}
+
+void TestBuildOutput::paneTextIsInTheFixedPitchFontWhenShownOrFilled()
+{
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Shown empty from the View menu.
+    QVERIFY(pane()->isHidden());
+    m_bench->frame()->SendCommand(ID_VIEW_BUILD_OUTPUT);
+    QVERIFY(pane()->isVisible());
+    QCOMPARE(pane()->GetOutputView()->font(), fixed);
+    // Filled while hidden: the text is laid out in that font from the start.
+    CBuildOutputPane hidden(nullptr);
+    QVERIFY(hidden.isHidden());
+    CToolOutput output;
+    output.m_bRan = true;
+    output.m_bytes = kTwoErrors;
+    hidden.ShowOutput(output, CBuildOutputPane::Mode::Build);
+    QVERIFY(hidden.isHidden());
+    QCOMPARE(hidden.GetOutputView()->font(), fixed);
 }
 
 void TestBuildOutput::viewItemShowsAndHidesThePaneWithACheckMark()
