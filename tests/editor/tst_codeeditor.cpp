@@ -1,6 +1,7 @@
 // What the source view gives a programmer beyond a plain edit control: Java colours, line
 // numbers, brace matching, Go To Line, Redo and their keys.
 
+#include "LoneEditor.h"
 #include "Workbench.h"
 #include "common/ScriptedUi.h"
 #include "editor/GoToLineDlg.h"
@@ -24,43 +25,6 @@
 namespace {
 
 using Sci = QsciScintillaBase;
-
-// A document with one view, outside any window of the program.
-struct Editor {
-    Editor() : doc(new COrvalisDoc), view(new COrvalisView)
-    {
-        doc->AddView(view);
-        view->resize(400, 300);
-        view->show();
-    }
-    ~Editor() { delete view; }
-    Editor(const Editor&) = delete;
-    Editor& operator=(const Editor&) = delete;
-
-    QsciScintilla& edit() const { return view->GetEditCtrl(); }
-    QByteArray bytes() const { return view->GetBufferBytes(); }
-    long send(unsigned msg, unsigned long w = 0, long l = 0) const
-    {
-        return edit().SendScintilla(msg, w, l);
-    }
-    // The text is set, the document not modified.
-    void start(const QByteArray& text)
-    {
-        view->SetBufferBytes(text);
-        doc->SetModifiedFlag(false);
-    }
-    long caretLine() const { return send(Sci::SCI_LINEFROMPOSITION, send(Sci::SCI_GETCURRENTPOS)); }
-    bool enabled(UINT id) const
-    {
-        CCmdUI state(id);
-        state.DoUpdate(view);
-        return state.m_bEnabled;
-    }
-    bool run(UINT id) const { return AfxRouteCommand(view, id); }
-
-    COrvalisDoc* doc;
-    COrvalisView* view;
-};
 
 QPushButton* button(QDialog* dialog, UINT id)
 {

@@ -2,6 +2,7 @@
 // limit on every kind of insertion, the modified flag, and the plain editing commands with their
 // conditions.
 
+#include "LoneEditor.h"
 #include "common/EditStyles.h"
 #include "common/ScriptedUi.h"
 #include "common/TypeText.h"
@@ -24,43 +25,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 constexpr int kLimit = CEditView::kMaxText;
-
-// A document with one view, outside any window of the program.
-struct Editor {
-    Editor() : doc(new COrvalisDoc), view(new COrvalisView)
-    {
-        doc->AddView(view);
-        view->resize(400, 300);
-        view->show();
-    }
-    ~Editor() { delete view; } // the document goes with its only view
-    Editor(const Editor&) = delete;
-    Editor& operator=(const Editor&) = delete;
-
-    QsciScintilla& edit() const { return view->GetEditCtrl(); }
-    QByteArray bytes() const { return view->GetBufferBytes(); }
-    long send(unsigned msg, unsigned long w = 0, long l = 0) const
-    {
-        return edit().SendScintilla(msg, w, l);
-    }
-    // The text is set, the caret put at its end, the document not modified.
-    void start(const QByteArray& text)
-    {
-        view->SetBufferBytes(text);
-        send(Sci::SCI_DOCUMENTEND);
-        doc->SetModifiedFlag(false);
-    }
-    bool enabled(UINT id) const
-    {
-        CCmdUI state(id);
-        state.DoUpdate(view);
-        return state.m_bEnabled;
-    }
-    bool run(UINT id) const { return AfxRouteCommand(view, id); }
-
-    COrvalisDoc* doc;
-    COrvalisView* view;
-};
 
 // Text of the given length in lines of 80 bytes, as source files come.
 QByteArray filler(qsizetype length)
@@ -131,7 +95,7 @@ void TestEditView::bytesGoInAndOutUnconverted()
 void TestEditView::enterInsertsCrLf()
 {
     Editor e;
-    e.start("");
+    e.startAtEnd("");
     QTest::keyClicks(&e.edit(), "ab");
     QTest::keyClick(&e.edit(), Qt::Key_Return);
     QTest::keyClicks(&e.edit(), "c");
@@ -165,7 +129,7 @@ void TestEditView::enterIndentsAsThePreviousLine()
     QFETCH(int, caret);
     QFETCH(QByteArray, result);
     Editor e;
-    e.start(text);
+    e.startAtEnd(text);
     if (caret >= 0)
         e.send(Sci::SCI_GOTOPOS, static_cast<unsigned long>(caret));
     QTest::keyClick(&e.edit(), Qt::Key_Return);
@@ -200,7 +164,7 @@ void TestEditView::typedTextIsStoredAsUtf8()
     QFETCH(QByteArray, stored);
     Editor e;
     // Between bytes that are not UTF-8, which stay as they are.
-    e.start("a\xE9");
+    e.startAtEnd("a\xE9");
     typeText(&e.edit(), typed);
     QTest::keyClicks(&e.edit(), "z");
     QCOMPARE(e.bytes(), "a\xE9" + stored + "z");
@@ -210,8 +174,8 @@ void TestEditView::typedTextIsStoredAsUtf8()
 void TestEditView::clipboardCarriesUtf8BothWays()
 {
     Editor e;
-    e.start("// Gr\xC3\xBC\xC3\x9F"
-            "e \xE2\x82\xAC\r\nnext");
+    e.startAtEnd("// Gr\xC3\xBC\xC3\x9F"
+                 "e \xE2\x82\xAC\r\nnext");
     e.send(Sci::SCI_GOTOPOS, 0);
     e.send(Sci::SCI_LINEENDEXTEND);
     QVERIFY(e.run(ID_EDIT_COPY));
@@ -263,7 +227,7 @@ void TestEditView::limitHoldsForEveryInsertion()
     QFETCH(QByteArray, added);
     Editor e;
     QByteArray start = filler(kLimit - room);
-    e.start(start);
+    e.startAtEnd(start);
     if (how == "type") {
         typeText(&e.edit(), QString::fromUtf8(offered));
     } else if (how == "enter") {
@@ -305,7 +269,7 @@ void TestEditView::textSetByTheProgramIsCutAtTheLimit()
 void TestEditView::everyChangeMarksTheDocumentModified()
 {
     Editor e;
-    e.start("abc");
+    e.startAtEnd("abc");
     QVERIFY(!e.doc->IsModified());
     QTest::keyClick(&e.edit(), Qt::Key_Backspace);
     QVERIFY(e.doc->IsModified());
@@ -353,7 +317,7 @@ void TestEditView::everyKindOfEditSetsTheModifiedFlag()
     QFETCH(QByteArray, result);
     QFETCH(bool, modified);
     Editor e;
-    e.start("one two");
+    e.startAtEnd("one two");
     QsciScintilla& control = e.edit();
     const auto selectFirstWord = [&] { e.send(Sci::SCI_SETSEL, 0, 3); };
     if (edit == "type") {
@@ -402,7 +366,7 @@ void TestEditView::everyKindOfEditSetsTheModifiedFlag()
         QTest::keyClick(&control, Qt::Key_End, Qt::ShiftModifier);
         QTest::keyClick(&control, Qt::Key_Left);
     } else if (edit == "type when full") {
-        e.start(filler(kLimit));
+        e.startAtEnd(filler(kLimit));
         result = e.bytes();
         QTest::keyClicks(&control, "x");
     }
@@ -427,7 +391,7 @@ void TestEditView::accessibilityClientsAreServedOnlyWhileOneListens()
     QAccessibleInterface* full = QAccessible::queryAccessibleInterface(&e.edit());
     QVERIFY(full && full->textInterface());
     // Either way, a change marks the document modified once.
-    e.start("abc");
+    e.startAtEnd("abc");
     QTest::keyClicks(&e.edit(), "d");
     QVERIFY(e.doc->IsModified());
     QAccessible::setActive(false);
@@ -439,7 +403,7 @@ void TestEditView::accessibilityClientsAreServedOnlyWhileOneListens()
 void TestEditView::editCommandsFollowTheirConditions()
 {
     Editor e;
-    e.start("");
+    e.startAtEnd("");
     QApplication::clipboard()->clear();
     for (UINT id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_SELECT_ALL, ID_EDIT_PASTE})
         QVERIFY2(!e.enabled(id), qPrintable(QString::number(id)));
@@ -466,7 +430,7 @@ void TestEditView::editCommandsFollowTheirConditions()
 void TestEditView::keysAPlainEditLacksChangeNothing()
 {
     Editor e;
-    e.start("Line One\r\nline two");
+    e.startAtEnd("Line One\r\nline two");
     e.send(Sci::SCI_SELECTALL);
     for (const QKeyCombination key :
          {QKeyCombination(Qt::ControlModifier, Qt::Key_D),
