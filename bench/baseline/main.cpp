@@ -2,6 +2,8 @@
 // editor must do. It opens the file named on its command line, shows its name as the window's
 // title, and saves it with Ctrl+S by a raw write, fsync and rename.
 
+#include "../RawSave.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -9,26 +11,6 @@
 #include <QMainWindow>
 #include <QShortcut>
 #include <Qsci/qsciscintilla.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-bool saveRaw(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temp = target + ".bench-tmp";
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written =
-        ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    return written && ::rename(temp.constData(), target.constData()) == 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -3,6 +3,7 @@
 // round. Usage: orvalis-bench-core WORKDIR RESULTS.CSV [ROUNDS]
 
 #include "../BenchTable.h"
+#include "../RawSave.h"
 
 #include "app/MainFrame.h"
 #include "app/OrvalisApp.h"
@@ -18,9 +19,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <fcntl.h>
 #include <functional>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 using namespace bench;
@@ -66,19 +65,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-bool saveRaw(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temp = target + ".bench-tmp";
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written =
-        ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    return written && ::rename(temp.constData(), target.constData()) == 0;
 }
 
 QsciScintilla* bareControl(const QByteArray& bytes)
