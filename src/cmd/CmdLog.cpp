@@ -2,7 +2,6 @@
 
 #include "cmd/NativePath.h"
 
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

@@ -354,10 +354,14 @@ void TestSettingsFile::valueBytesComeBackUnchanged_data()
     QTest::addColumn<QString>("shown"); // empty: not text, shown however it may be
     QTest::newRow("Latin-1 letter") << QByteArray("C:\\Jos\xe9") << QString();
     QTest::newRow("UTF-8 letter") << QByteArray("/home/jos\xc3\xa9") << QString("/home/jos\u00e9");
-    QTest::newRow("four-byte character")
-        << QByteArray("/x\xf0\x9f\x98\x80" "y") << QString::fromUtf8("/x\xf0\x9f\x98\x80" "y");
+    QTest::newRow("four-byte character") << QByteArray("/x\xf0\x9f\x98\x80"
+                                                       "y")
+                                         << QString::fromUtf8("/x\xf0\x9f\x98\x80"
+                                                              "y");
     QTest::newRow("sequence cut short") << QByteArray("/jdk\xc3") << QString();
-    QTest::newRow("overlong slash") << QByteArray("/a\xc0\xaf" "b") << QString();
+    QTest::newRow("overlong slash") << QByteArray("/a\xc0\xaf"
+                                                  "b")
+                                    << QString();
     QTest::newRow("encoded surrogate") << QByteArray("/\xed\xa0\x80") << QString();
     QTest::newRow("beyond Unicode") << QByteArray("/\xf4\x90\x80\x80") << QString();
     QTest::newRow("stray continuation bytes") << QByteArray("\x80\xbf\xfe\xff") << QString();
