@@ -92,8 +92,9 @@ int CCmdApp::runCommand(CCmdInterpreter* interpreter, const QString& command)
         return interpreter->runCommandLine(command);
     if (isScriptFile(command))
         return interpreter->runScript(command);
+    // Without a '\' or a ';' the mapped name is the same word, already looked at above.
     const QString posixName = CCmdParser::toPosix(command);
-    if (isScriptFile(posixName))
+    if (posixName != command && isScriptFile(posixName))
         return interpreter->runScript(posixName);
     return interpreter->runCommandLine(command);
 }
