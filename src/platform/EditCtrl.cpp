@@ -42,11 +42,8 @@ void CEditCtrl::SetTextFont(const QFont& font)
 
 void CEditCtrl::SetTextLexer(QsciLexer* pLexer)
 {
-    if (pLexer) {
-        pLexer->setDefaultFont(m_textFont);
-        pLexer->setFont(m_textFont, -1);
-    }
     setLexer(pLexer);
+    // Gives the lexer, now attached, the font of the text in every style.
     SetTextFont(m_textFont);
 }
 
