@@ -364,8 +364,9 @@ void CEditView::SetTextLexer(QsciLexer* pLexer)
 void CEditView::ShareTextWith(const CEditView& other)
 {
     m_pEdit->setDocument(other.m_pEdit->document());
-    // Styles belong to the view, and taking another document resets them.
-    m_pEdit->SetTextLexer(m_pLexer);
+    // Styles belong to the view, and taking another document resets them. The lexer goes back
+    // without a font of its own: the view's font, set next, reaches every style of it.
+    m_pEdit->setLexer(m_pLexer);
     applyViewFont();
 }
 
