@@ -3,7 +3,6 @@
 #include "platform/FoldedSearch.h"
 
 #include <QVariant>
-#include <algorithm>
 #include <limits>
 
 #include <Qsci/qsciscintilla.h>
