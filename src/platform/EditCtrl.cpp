@@ -153,10 +153,15 @@ bool CEditCtrl::breakLineWithIndent(const QKeyEvent* event)
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long lineStart =
         SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, start));
-    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    // Read a byte at a time: a pointer to the whole text would move the editor's gap, which
+    // costs a copy of everything after the caret at every Enter.
     QByteArray lineBreak = "\r\n";
-    for (long i = lineStart; i < start && isBlank(text[i]); ++i)
-        lineBreak.append(text[i]);
+    for (long i = lineStart; i < start; ++i) {
+        const char c = char(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(i)));
+        if (!isBlank(c))
+            break;
+        lineBreak.append(c);
+    }
     // One insertion: the limit lets all of it in or none, and one undo takes it back.
     SendScintilla(SCI_REPLACESEL, lineBreak.constData());
     SendScintilla(SCI_SCROLLCARET);
