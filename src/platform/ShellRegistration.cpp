@@ -51,6 +51,14 @@ bool isValidMimeType(const QString& mimeType)
     return true;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 // Leaves an unchanged file untouched, so a start with nothing new writes nothing.
 bool writeIfChanged(const QString& path, const QByteArray& bytes)
 {
@@ -59,10 +67,7 @@ bool writeIfChanged(const QString& path, const QByteArray& bytes)
         if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
             return true;
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return writeFile(path, bytes);
 }
 
 // The hicolor folder promises its size, so a picture of another size is fitted into it.
@@ -122,8 +127,9 @@ bool registerAssociation(const QString& path, const MimeAppsAssociation& associa
         if (file.error() != QFileDevice::NoError)
             return false;
     }
+    // The file has just been read and compared; reading it again to compare would tell nothing.
     const QByteArray text = AfxMimeAppsWithOurs(original, association);
-    if (text != original && !writeIfChanged(path, text))
+    if (text != original && !writeFile(path, text))
         return false;
     return AfxMimeAppsDefaultIsOurs(text, association);
 }
