@@ -27,7 +27,8 @@ const UINT kIndicators[] = {
 
 CMainFrame::CMainFrame()
 {
-    DefaultHomes(CJdkLocator(), m_strJavaHome, m_strSwingHome);
+    // The homes stay empty until LoadSettings: it looks for the JDK only for a home the settings
+    // file does not give, so a start with a complete file searches the disk for none.
     OnCommand(ID_BUILD, [this] { OnBuild(); });
     OnCommand(ID_JAVA_PREFERENCES, [this] { OnJavaPreferences(); });
     OnCommand(ID_JAVA_BUILD, [this] { OnJavaBuild(); });
