@@ -1,11 +1,11 @@
 #include "cmd/CmdLog.h"
 
 #include "cmd/NativePath.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 CCmdLog::~CCmdLog()
@@ -16,22 +16,18 @@ CCmdLog::~CCmdLog()
 
 bool CCmdLog::open(const QString& path, QString* error)
 {
-    // O_NONBLOCK: opening a FIFO must not wait for a reader; the check below refuses it.
-    const int fd = ::open(CNativePath::bytes(path).constData(),
-                          O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        *error = errno == ELOOP ? QStringLiteral("it is a symbolic link")
-                                : QString::fromLocal8Bit(std::strerror(errno));
+    const RegularFileOpen file =
+        AfxOpenRegularFile(CNativePath::bytes(path), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY);
+    if (!file.opened) {
+        *error = file.error == ELOOP ? QStringLiteral("it is a symbolic link")
+                                     : QString::fromLocal8Bit(std::strerror(file.error));
         return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (file.fd < 0) {
         *error = QStringLiteral("it is not a regular file");
         return false;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    m_fd = fd;
+    m_fd = file.fd;
     m_written = 0;
     return true;
 }

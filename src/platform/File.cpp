@@ -1,5 +1,7 @@
 #include "platform/File.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -18,25 +20,10 @@ bool CFile::Open(const QString& path, UINT flags, CFileException* pError)
     m_strFileName = path;
     CFileException ignored;
     CFileException& error = pError ? *pError : ignored;
-    // Non-blocking so that opening a named pipe cannot hang; it is refused just below.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return error.SetFromErrno(errno, path);
-    struct stat st {};
-    int failure = 0;
-    if (::fstat(fd, &st) != 0)
-        failure = errno;
-    else if (S_ISDIR(st.st_mode))
-        failure = EISDIR;
-    else if (!S_ISREG(st.st_mode))
-        failure = EBADF;
-    if (failure == 0 && ::fcntl(fd, F_SETFL, 0) != 0)
-        failure = errno;
-    if (failure != 0) {
-        ::close(fd);
-        return error.SetFromErrno(failure, path);
-    }
-    m_hFile = fd;
+    const RegularFileOpen file = AfxOpenRegularFile(QFile::encodeName(path), O_RDONLY);
+    if (file.fd < 0)
+        return error.SetFromErrno(file.error, path);
+    m_hFile = file.fd;
     return true;
 }
 

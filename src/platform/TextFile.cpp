@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,16 +19,8 @@ int openRegularFile(const QString& path, int flags)
     struct stat st {};
     if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return -1;
-    // Non-blocking until checked, in case something else took the name meanwhile.
-    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    // Checked again once open, in case something else took the name meanwhile.
+    return AfxOpenRegularFile(name, flags | O_NOCTTY).fd;
 }
 
 } // namespace
