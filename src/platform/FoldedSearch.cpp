@@ -1,5 +1,7 @@
 #include "platform/FoldedSearch.h"
 
+#include "platform/ByteString.h"
+
 #include <QChar>
 
 #include <vector>
@@ -22,31 +24,9 @@ bool isContinuation(unsigned char c)
 // begin a well-formed sequence decodes as one unit that is no character.
 Decoded decodeAt(const unsigned char* p, long left)
 {
-    const unsigned char lead = p[0];
-    if (lead < 0x80)
-        return {lead, 1};
-    long length = 0;
     char32_t code = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, least = 0x10000;
-    } else {
-        return {};
-    }
-    if (length > left)
-        return {};
-    for (long i = 1; i < length; ++i) {
-        if (!isContinuation(p[i]))
-            return {};
-        code = (code << 6) | (p[i] & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {};
-    return {code, length};
+    const int length = AfxUtf8SequenceAt(reinterpret_cast<const char*>(p), left, code);
+    return length > 0 ? Decoded{code, length} : Decoded{};
 }
 
 std::vector<char32_t> foldedCharacters(const QByteArray& find)
