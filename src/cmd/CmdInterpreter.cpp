@@ -16,14 +16,14 @@ namespace {
 
 // Programs whose run the user watches: the console stays open after them even when they
 // printed nothing and succeeded, so that the user sees that they ran and how they ended.
-constexpr const char* kWatchedPrograms[] = {"appletviewer", "java", "javaw"};
+constexpr const char* kWatchedJavaPrograms[] = {"java", "javaw"};
 
 bool isWatched(const QString& path)
 {
-    QString name = QFileInfo(path).fileName().toLower();
-    if (name.endsWith(QStringLiteral(".exe")))
-        name.chop(4);
-    for (const char* watched : kWatchedPrograms) {
+    if (CProgramFinder::isAppletViewer(path))
+        return true;
+    const QString name = CProgramFinder::programName(path);
+    for (const char* watched : kWatchedJavaPrograms) {
         if (name == QLatin1String(watched))
             return true;
     }

@@ -13,21 +13,35 @@ QString CProgramFinder::find(const QString& program, const QString& searchPath)
     const QString found = findOne(program, searchPath);
     if (!found.isEmpty())
         return found;
-    const QString extension = QStringLiteral(".exe");
-    if (!program.endsWith(extension, Qt::CaseInsensitive) || program.size() == extension.size())
-        return {};
-    return findOne(program.chopped(extension.size()), searchPath);
+    const QString bare = withoutExe(program);
+    return bare == program ? QString() : findOne(bare, searchPath);
 }
 
 QString CProgramFinder::javaBesideAppletViewer(const QString& program)
 {
     const QFileInfo info(program);
-    const QString name = info.fileName().toLower();
-    const bool viewer =
-        name == QStringLiteral("appletviewer") || name == QStringLiteral("appletviewer.exe");
-    if (!viewer || !program.contains(u'/') || info.dir().dirName() != QStringLiteral("bin"))
+    if (!isAppletViewer(program) || !program.contains(u'/') ||
+        info.dir().dirName() != QStringLiteral("bin"))
         return {};
     return find(info.dir().filePath(QStringLiteral("java")), QString());
+}
+
+QString CProgramFinder::withoutExe(const QString& program)
+{
+    const QString extension = QStringLiteral(".exe");
+    if (!program.endsWith(extension, Qt::CaseInsensitive) || program.size() == extension.size())
+        return program;
+    return program.chopped(extension.size());
+}
+
+QString CProgramFinder::programName(const QString& path)
+{
+    return withoutExe(QFileInfo(path).fileName()).toLower();
+}
+
+bool CProgramFinder::isAppletViewer(const QString& path)
+{
+    return programName(path) == QStringLiteral("appletviewer");
 }
 
 QString CProgramFinder::findOne(const QString& program, const QString& searchPath)

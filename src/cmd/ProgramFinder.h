@@ -13,6 +13,14 @@ public:
     // is no java beside it.
     static QString javaBesideAppletViewer(const QString& program);
 
+    // The name a DOS script knows a program by is that of its file without ".exe", in any case:
+    // the program with that ending taken off, or as it is when it has none (or nothing else).
+    static QString withoutExe(const QString& program);
+    // The file name of a program path, in lower case and without ".exe": "java" for
+    // HOME\bin\JAVA.EXE as for HOME/bin/java.
+    static QString programName(const QString& path);
+    static bool isAppletViewer(const QString& path);
+
 private:
     static QString findOne(const QString& program, const QString& searchPath);
     static bool isProgram(const QString& path);

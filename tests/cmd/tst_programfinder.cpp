@@ -12,6 +12,10 @@ private slots:
     void initTestCase();
     void findsProgramsTheScriptsName_data();
     void findsProgramsTheScriptsName();
+    void namesProgramsAsTheScriptsDo_data();
+    void namesProgramsAsTheScriptsDo();
+    void findsJavaBesideAnAppletViewer_data();
+    void findsJavaBesideAnAppletViewer();
 
 private:
     void makeFile(const QString& relativePath, bool executable);
@@ -37,6 +41,9 @@ void TestProgramFinder::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     makeFile("jdk/bin/javac", true);
+    makeFile("jdk/bin/java", true);
+    makeFile("jdk/java", true);
+    makeFile("nojava/bin/javac", true);
     makeFile("both/tool.exe", true);
     makeFile("both/tool", true);
     makeFile("plain/readme", false);
@@ -95,6 +102,94 @@ void TestProgramFinder::findsProgramsTheScriptsName()
     program.replace("@", root);
     searchPath.replace("@", root);
     QCOMPARE(CProgramFinder::find(program, searchPath),
+             found.isEmpty() ? QString() : root + '/' + found);
+}
+
+void TestProgramFinder::namesProgramsAsTheScriptsDo_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("bare");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("appletViewer");
+
+    QTest::newRow("plain") << "java"
+                           << "java"
+                           << "java" << false;
+    QTest::newRow("extension") << "javaw.exe"
+                               << "javaw"
+                               << "javaw" << false;
+    QTest::newRow("upper case") << "/jdk/bin/JAVA.EXE"
+                                << "/jdk/bin/JAVA"
+                                << "java" << false;
+    QTest::newRow("mixed case extension") << "Tool.eXe"
+                                          << "Tool"
+                                          << "tool" << false;
+    QTest::newRow("applet viewer") << "appletviewer"
+                                   << "appletviewer"
+                                   << "appletviewer" << true;
+    QTest::newRow("applet viewer in a JDK") << "C:/JDK1.1.6/bin/AppletViewer.Exe"
+                                            << "C:/JDK1.1.6/bin/AppletViewer"
+                                            << "appletviewer" << true;
+    QTest::newRow("only one extension comes off") << "appletviewer.exe.exe"
+                                                  << "appletviewer.exe"
+                                                  << "appletviewer.exe" << false;
+    QTest::newRow("extension without its dot") << "appletviewerexe"
+                                               << "appletviewerexe"
+                                               << "appletviewerexe" << false;
+    QTest::newRow("other extension") << "appletviewer.bat"
+                                     << "appletviewer.bat"
+                                     << "appletviewer.bat" << false;
+    QTest::newRow("only the extension") << ".exe"
+                                        << ".exe"
+                                        << ".exe" << false;
+    QTest::newRow("file that is only the extension") << "/x/.EXE"
+                                                     << "/x/"
+                                                     << ".exe" << false;
+    QTest::newRow("folder of the viewer's name") << "/appletviewer/java"
+                                                 << "/appletviewer/java"
+                                                 << "java" << false;
+}
+
+void TestProgramFinder::namesProgramsAsTheScriptsDo()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, bare);
+    QFETCH(QString, name);
+    QFETCH(bool, appletViewer);
+
+    QCOMPARE(CProgramFinder::withoutExe(program), bare);
+    QCOMPARE(CProgramFinder::programName(program), name);
+    QCOMPARE(CProgramFinder::isAppletViewer(program), appletViewer);
+}
+
+void TestProgramFinder::findsJavaBesideAnAppletViewer_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("found"); // relative to the folder; empty: none
+
+    QTest::newRow("viewer in a JDK's bin") << "@/jdk/bin/appletviewer.exe"
+                                           << "jdk/bin/java";
+    QTest::newRow("upper case") << "@/jdk/bin/APPLETVIEWER.EXE"
+                                << "jdk/bin/java";
+    QTest::newRow("no extension") << "@/jdk/bin/appletviewer"
+                                  << "jdk/bin/java";
+    QTest::newRow("another program") << "@/jdk/bin/javac.exe"
+                                     << "";
+    QTest::newRow("not in a bin folder") << "@/jdk/appletviewer.exe"
+                                         << "";
+    QTest::newRow("bin without java") << "@/nojava/bin/appletviewer.exe"
+                                      << "";
+    QTest::newRow("name without a folder") << "appletviewer.exe"
+                                           << "";
+}
+
+void TestProgramFinder::findsJavaBesideAnAppletViewer()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, found);
+    const QString root = m_dir.path();
+    program.replace("@", root);
+    QCOMPARE(CProgramFinder::javaBesideAppletViewer(program),
              found.isEmpty() ? QString() : root + '/' + found);
 }
 
