@@ -5,6 +5,7 @@
 #include "cmd/CmdParser.h"
 #include "cmd/NativePath.h"
 #include "platform/ByteString.h"
+#include "platform/InterpreterOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,19 +24,21 @@ int CCmdApp::run(const QStringList& arguments)
     QStringList words = arguments;
     bool terminal = false;
     while (!words.isEmpty()) {
-        if (words.first() == QLatin1String(TerminalOption)) {
+        if (words.first() == QLatin1String(InterpreterOptions::Terminal)) {
             terminal = true;
             words.removeFirst();
-        } else if (words.first() == QLatin1String(LogOption) && words.size() > 1) {
+        } else if (words.first() == QLatin1String(InterpreterOptions::Log) && words.size() > 1) {
             m_logPath = words.at(1);
             words.remove(0, 2);
         } else {
             break;
         }
     }
-    if (words.isEmpty() || words.first().compare(QStringLiteral("/c"), Qt::CaseInsensitive) != 0) {
-        std::fputs("Usage: orvalis-cmd [--terminal] [--log FILE] /c SCRIPT-OR-COMMAND-LINE\n",
-                   m_err);
+    const QLatin1String command(InterpreterOptions::Command);
+    if (words.isEmpty() || words.first().compare(command, Qt::CaseInsensitive) != 0) {
+        std::fprintf(m_err, "Usage: orvalis-cmd [%s] [%s FILE] %s SCRIPT-OR-COMMAND-LINE\n",
+                     InterpreterOptions::Terminal, InterpreterOptions::Log,
+                     InterpreterOptions::Command);
         return UsageStatus;
     }
     words.removeFirst();

@@ -24,8 +24,6 @@ class CCmdLog;
 
 class CCmdApp {
 public:
-    static constexpr const char* TerminalOption = "--terminal";
-    static constexpr const char* LogOption = "--log";
     static constexpr int UsageStatus = 1;
 
     explicit CCmdApp(std::FILE* in = stdin, std::FILE* out = stdout, std::FILE* err = stderr);

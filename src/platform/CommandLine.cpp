@@ -12,6 +12,7 @@ int RunCommandLineReal(const QString& line, const QString& /*logPath*/)
 #else
 
 #include "platform/InputBlocker.h"
+#include "platform/InterpreterOptions.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -23,10 +24,6 @@ int RunCommandLineReal(const QString& line, const QString& /*logPath*/)
 namespace {
 
 constexpr const char* InterpreterName = "orvalis-cmd";
-// Tells the interpreter that the window is its own, so it keeps failures on screen.
-constexpr const char* TerminalOption = "--terminal";
-// Names the file that the interpreter copies the programs' output into.
-constexpr const char* LogOption = "--log";
 
 QString executableIn(const QString& folder, const QString& name)
 {
@@ -152,12 +149,13 @@ int RunCommandLineReal(const QString& line, const QString& logPath)
         return -1;
     QStringList run;
     if (!logPath.isEmpty())
-        run << QString::fromLatin1(LogOption) << logPath;
-    run << QStringLiteral("/c") << line;
+        run << QString::fromLatin1(InterpreterOptions::Log) << logPath;
+    run << QString::fromLatin1(InterpreterOptions::Command) << line;
     const QStringList terminal = hasDisplay() ? terminalCommand() : QStringList();
     if (terminal.isEmpty())
         return runBlocking(interpreter, run);
-    const QStringList command = QStringList{interpreter, QString::fromLatin1(TerminalOption)} + run;
+    const QStringList command =
+        QStringList{interpreter, QString::fromLatin1(InterpreterOptions::Terminal)} + run;
     return runBlocking(terminal.first(), terminal.mid(1) + command);
 }
 

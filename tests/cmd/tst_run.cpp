@@ -15,6 +15,8 @@ private slots:
     void missingProgramIsReported();
     void statusIsThatOfTheLastProgram();
     void commandLineIsNotEchoed();
+    void argumentsAreReadAsTheWorkbenchWritesThem_data();
+    void argumentsAreReadAsTheWorkbenchWritesThem();
     void delRemovesTheScript();
     void terminalClosesAtOnceAfterSilentSuccessAndWaitsAfterFailure();
     void buildAndRunScriptsCompileAndRunJava_data();
@@ -99,6 +101,49 @@ void TestRun::commandLineIsNotEchoed()
     const CmdRun result = m_cmd.run({"/c", "sh -c \"echo made && exit 6\""});
     QCOMPARE(result.out, QByteArray("made\n"));
     QCOMPARE(result.status, 6);
+}
+
+void TestRun::argumentsAreReadAsTheWorkbenchWritesThem_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @ is the test's folder, which holds run.log
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out"); // @ as in the arguments
+    QTest::addColumn<QByteArray>("log"); // run.log afterwards: emptied when taken as the log
+
+    const QByteArray old = "old";
+    QTest::newRow("command") << QStringList{"/c", "echo hi"} << 0 << QByteArray("hi\n") << old;
+    QTest::newRow("upper case /C")
+        << QStringList{"/C", "echo hi"} << 0 << QByteArray("hi\n") << old;
+    QTest::newRow("log") << QStringList{"--log", "@/run.log", "/c", "echo hi"} << 0
+                         << QByteArray("hi\n") << QByteArray();
+    QTest::newRow("words after /c are the command")
+        << QStringList{"/c", "echo", "--log", "@/run.log"} << 0 << QByteArray("--log @/run.log\n")
+        << old;
+    QTest::newRow("nothing") << QStringList{} << 1 << QByteArray() << old;
+    QTest::newRow("log without its file") << QStringList{"--log"} << 1 << QByteArray() << old;
+    QTest::newRow("no /c") << QStringList{"echo", "hi"} << 1 << QByteArray() << old;
+    QTest::newRow("unknown option")
+        << QStringList{"--verbose", "/c", "echo hi"} << 1 << QByteArray() << old;
+}
+
+void TestRun::argumentsAreReadAsTheWorkbenchWritesThem()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, log);
+
+    const QString logPath = m_cmd.root + "/run.log";
+    QVERIFY(CmdHarness::writeFile(logPath, "old"));
+    arguments.replaceInStrings("@", m_cmd.root);
+    out.replace("@", QFile::encodeName(m_cmd.root));
+    const CmdRun result = m_cmd.run(arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.err, status == 0 ? QByteArray()
+                                     : QByteArray("Usage: orvalis-cmd [--terminal] [--log FILE] /c "
+                                                  "SCRIPT-OR-COMMAND-LINE\n"));
+    QCOMPARE(CmdHarness::readFile(logPath), log);
 }
 
 void TestRun::delRemovesTheScript()
