@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-// Built once per reading of an output, not kept between readings.
+// Compiled once, on first use, and only read after that (matching does not change a pattern).
 struct CCompilerMessages::Patterns {
     // "path:12: error: text". The path is matched lazily, so a drive letter's colon or one in a
     // folder name stays in the path; the line number must be followed by the kind.
@@ -18,6 +18,12 @@ struct CCompilerMessages::Patterns {
     // javac's own closing lines: "2 errors", "1 warning", "Note: ... deprecated API."
     QRegularExpression closing{QStringLiteral("^(\\d+ (errors?|warnings?)|Note: .*|\\s*)$")};
 };
+
+const CCompilerMessages::Patterns& CCompilerMessages::compiledPatterns()
+{
+    static const Patterns patterns;
+    return patterns;
+}
 
 namespace {
 
@@ -104,7 +110,7 @@ bool CCompilerMessages::parseFrame(const QString& line, Message& message, const 
 
 QList<CCompilerMessages::Message> CCompilerMessages::Parse(const QStringList& lines)
 {
-    const Patterns patterns;
+    const Patterns& patterns = compiledPatterns();
     QList<Message> messages;
     for (int i = 0; i < lines.size(); ++i) {
         Message message;
@@ -121,7 +127,7 @@ QList<CCompilerMessages::Message> CCompilerMessages::Parse(const QStringList& li
 CCompilerMessages::Counts CCompilerMessages::Count(const QStringList& lines,
                                                    const QList<Message>& messages)
 {
-    const Patterns patterns;
+    const Patterns& patterns = compiledPatterns();
     Counts counts;
     int next = 0; // the first line no message has taken yet
     const auto unexplainedUpTo = [&](int end) {

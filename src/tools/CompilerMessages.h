@@ -48,6 +48,7 @@ public:
 
 private:
     struct Patterns;
+    static const Patterns& compiledPatterns();
     static bool parseDiagnostic(const QStringList& lines, int& i, Message& message,
                                 const Patterns& patterns);
     static bool parseFrame(const QString& line, Message& message, const Patterns& patterns);
