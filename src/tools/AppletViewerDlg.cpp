@@ -18,11 +18,9 @@ constexpr QLatin1String
 constexpr QLatin1String kTool("\\bin\\appletviewer.exe");
 constexpr QLatin1String kSetLine("SET CLASSPATH=");
 constexpr int kClassPathLimit = 500;
-// Room for the longest script the dialog composes from fields at their limits, so that the
-// hidden field never refuses what the program put there.
-constexpr int kCommandLimit = int(kHeader.size() + kSetLine.size()) + kClassPathLimit + 1 +
-                              CToolScript::QuotedLength(CToolScript::kMaxPath + int(kTool.size())) +
-                              1 + CToolScript::QuotedLength(CToolScript::kMaxPath);
+// The header and SET CLASSPATH=CLASSPATH on a line of its own, then "HOME\TOOL" "FILE".
+constexpr int kCommandLimit = CToolScript::CommandLimit(int(kHeader.size() + kSetLine.size()),
+                                                        int(kTool.size()), kClassPathLimit);
 
 } // namespace
 

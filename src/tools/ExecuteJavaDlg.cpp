@@ -16,11 +16,9 @@ constexpr QLatin1String
     kHeader("@echo Orvalis is making a java.exe system call. \n@echo.\n@echo.\n");
 constexpr QLatin1String kTool("\\bin\\java.exe");
 constexpr int kArgumentsLimit = 500;
-// Room for the longest script the dialog composes from fields at their limits, so that the
-// hidden field never refuses what the program put there.
+// The header, then "HOME\TOOL" ARGUMENTS "FILE".
 constexpr int kCommandLimit =
-    int(kHeader.size()) + CToolScript::QuotedLength(CToolScript::kMaxPath + int(kTool.size())) + 1 +
-    kArgumentsLimit + 1 + CToolScript::QuotedLength(CToolScript::kMaxPath);
+    CToolScript::CommandLimit(int(kHeader.size()), int(kTool.size()), kArgumentsLimit);
 
 } // namespace
 

@@ -13,6 +13,8 @@ private slots:
     void standardClassPathJoinsTheHomesAsTheyAre();
     void quotePathQuotesOnlyWhatTheInterpreterWouldSplit_data();
     void quotePathQuotesOnlyWhatTheInterpreterWouldSplit();
+    void commandLimitHoldsTheLongestScript_data();
+    void commandLimitHoldsTheLongestScript();
 };
 
 void TestToolScript::standardClassPathJoinsTheHomesAsTheyAre_data()
@@ -91,6 +93,36 @@ void TestToolScript::quotePathQuotesOnlyWhatTheInterpreterWouldSplit()
     QFETCH(QString, path);
     QFETCH(QString, expected);
     QCOMPARE(CToolScript::QuotePath(path), expected);
+}
+
+void TestToolScript::commandLimitHoldsTheLongestScript_data()
+{
+    QTest::addColumn<int>("lead");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("fieldLimit");
+
+    QTest::newRow("compiler") << 55 << QStringLiteral("\\bin\\javac.exe") << 500;
+    QTest::newRow("viewer with a class path line")
+        << 77 << QStringLiteral("\\bin\\appletviewer.exe") << 500;
+    QTest::newRow("no lead, no field") << 0 << QStringLiteral("\\bin\\java.exe") << 0;
+}
+
+void TestToolScript::commandLimitHoldsTheLongestScript()
+{
+    QFETCH(int, lead);
+    QFETCH(QString, tool);
+    QFETCH(int, fieldLimit);
+
+    // Paths at the longest, every character doubled but the blank that makes them quoted.
+    const QString longest = QString(CToolScript::kMaxPath - 1, u'%') + u' ';
+    const QString script = QString(lead, u'h') + QString(fieldLimit, u'a') + u'\n' +
+                           CToolScript::QuotePath(longest + tool) + u' ' +
+                           CToolScript::QuotePath(longest);
+    const int limit = CToolScript::CommandLimit(lead, int(tool.size()), fieldLimit);
+    QVERIFY2(script.size() <= limit, qPrintable(QString::number(script.size())));
+    // The room left over is only what cannot be doubled: the tool's own characters and the two
+    // blanks.
+    QCOMPARE(limit - script.size(), tool.size() + 2);
 }
 
 QTEST_GUILESS_MAIN(TestToolScript)
