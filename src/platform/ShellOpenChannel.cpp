@@ -1,16 +1,14 @@
 #include "platform/ShellOpenChannel.h"
 
+#include "platform/LocalSocketClient.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
-#include <QTimer>
-
-#include <memory>
+#include <QFileInfo>
 
 #include <pwd.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -20,8 +18,6 @@ namespace {
 // Marks our messages, so that whatever else connects is ignored.
 constexpr quint32 kMagic = 0x4f52564c;
 constexpr int kProbeMsecs = 500;
-// A sender that neither finishes nor goes away is dropped after this long.
-constexpr int kRequestMsecs = 10000;
 // What fits into sun_path with its terminating NUL.
 constexpr qsizetype kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 
@@ -76,16 +72,6 @@ bool makePrivateFolder(const QString& path)
     return isPrivateFolder(path);
 }
 
-// Whether the process at the other end of fd runs as this user.
-bool peerIsUs(qintptr fd)
-{
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    return credentials.uid == ::geteuid();
-}
-
 QByteArray encode(const QStringList& requests)
 {
     QByteArray bytes;
@@ -121,16 +107,17 @@ QStringList decode(const QByteArray& bytes)
 } // namespace
 
 CShellOpenChannel::CShellOpenChannel(const QString& name, QObject* parent)
-    : QObject(parent), m_strName(name)
+    : QObject(parent), m_strName(name), m_server(kMaxRequestBytes, kRequestMsecs)
 {
-    // Only this user may hand us files.
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &CShellOpenChannel::acceptConnection);
+    connect(&m_server, &CLocalSocketServer::messageReceived, this, [this](const QByteArray& bytes) {
+        for (const QString& request : decode(bytes))
+            emit requestReceived(request);
+    });
 }
 
 CShellOpenChannel::~CShellOpenChannel()
 {
-    m_server.close();
+    m_server.Close();
 }
 
 QString CShellOpenChannel::ChannelName(const QString& exeName)
@@ -151,24 +138,9 @@ bool CShellOpenChannel::SendToRunningInstance(const QString& name, const QString
                                               int msecs)
 {
     const QByteArray message = encode(requests);
-    if (message.size() > kMaxRequestBytes)
-        return false;
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(msecs))
-        return false;
-    // A name that somebody else holds gets nothing, not even a file name.
-    if (!peerIsUs(socket.socketDescriptor()))
-        return false;
     // Once written, the requests wait in the socket until the instance reads them, even when
     // it is busy now (a tool run blocks it) and this launch has ended.
-    socket.write(message);
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(msecs))
-            return false;
-    }
-    socket.disconnectFromServer();
-    return true;
+    return message.size() <= kMaxRequestBytes && CLocalSocketClient::Send(name, message, msecs);
 }
 
 bool CShellOpenChannel::Listen()
@@ -176,64 +148,6 @@ bool CShellOpenChannel::Listen()
     const QString folder = QFileInfo(m_strName).absolutePath();
     if (!isPrivateFolder(folder) && !makePrivateFolder(folder))
         return false;
-    // Asked first: listening with access options puts a new socket in the old one's place even
-    // when a live instance still serves it.
-    QLocalSocket probe;
-    probe.connectToServer(m_strName);
-    if (probe.waitForConnected(kProbeMsecs))
-        return false;
-    if (m_server.listen(m_strName))
-        return true;
-    if (m_server.serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // Left behind by an instance that crashed.
-    QLocalServer::removeServer(m_strName);
-    return m_server.listen(m_strName);
-}
-
-void CShellOpenChannel::acceptConnection()
-{
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        if (peerIsUs(socket->socketDescriptor()))
-            serve(socket);
-        else
-            socket->deleteLater(); // closes it unread
-    }
-}
-
-void CShellOpenChannel::serve(QLocalSocket* socket)
-{
-    struct Incoming {
-        QByteArray bytes;
-        bool done = false;
-        bool tooLong = false;
-    };
-    auto incoming = std::make_shared<Incoming>();
-    const auto take = [socket, incoming] {
-        if (incoming->tooLong)
-            return;
-        incoming->bytes.append(socket->read(kMaxRequestBytes + 1 - incoming->bytes.size()));
-        if (incoming->bytes.size() > kMaxRequestBytes) {
-            incoming->tooLong = true;
-            incoming->bytes.clear();
-            socket->abort();
-        }
-    };
-    const auto finish = [this, socket, incoming, take] {
-        if (incoming->done)
-            return;
-        incoming->done = true;
-        take();
-        socket->deleteLater();
-        if (incoming->tooLong)
-            return;
-        for (const QString& request : decode(incoming->bytes))
-            emit requestReceived(request);
-    };
-    connect(socket, &QLocalSocket::readyRead, socket, take);
-    connect(socket, &QLocalSocket::disconnected, this, finish);
-    QTimer::singleShot(kRequestMsecs, socket, [socket] { socket->abort(); });
-    // A sender that was quick may be gone before we look.
-    if (socket->state() == QLocalSocket::UnconnectedState)
-        finish();
+    // A live instance's name is never taken: it is asked first.
+    return m_server.Listen(m_strName, kProbeMsecs);
 }

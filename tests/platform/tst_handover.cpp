@@ -3,9 +3,10 @@
 
 #include "platform/ShellOpenChannel.h"
 
+#include "common/RawSocket.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -83,11 +84,12 @@ void TestHandOver::launchWithNoneRunningStartsItself()
     m_launch.start(program(), {"/dde", "Hello.java"});
     QVERIFY(m_launch.waitForStarted());
     // It is up, and takes the requests of later launches.
-    QLocalSocket probe;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            probe.connectToServer(channelName());
-            return probe.waitForConnected(100);
+            const int probe = rawConnect(channelName());
+            if (probe >= 0)
+                ::close(probe);
+            return probe >= 0;
         }(),
         20000);
     QCOMPARE(m_launch.state(), QProcess::Running);

@@ -3,14 +3,15 @@
 
 #include "platform/ShellOpenChannel.h"
 
+#include "common/RawSocket.h"
+
 #include <QDataStream>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -26,20 +27,29 @@ QString uniqueName(const char* what)
     return CShellOpenChannel::ChannelName(QStringLiteral("orvalis-test-") + QLatin1String(what));
 }
 
-// Writes raw bytes to the channel from another thread, as a hostile or broken sender would.
-void sendRaw(const QString& name, const QByteArray& bytes)
+// Our own format, written by the test itself.
+QByteArray ourMessage(const QStringList& requests)
 {
-    std::thread sender([&] {
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (!socket.waitForConnected(3000))
-            return;
-        socket.write(bytes);
-        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(3000)) {
-        }
-        socket.disconnectFromServer();
-    });
-    sender.join();
+    QByteArray message;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << quint32(0x4f52564c) << requests;
+    return message;
+}
+
+QStringList receivedStrings(const QSignalSpy& spy)
+{
+    QStringList strings;
+    for (const QList<QVariant>& arguments : spy)
+        strings << arguments.first().toString();
+    return strings;
+}
+
+// Whatever the folder holds, sockets and links included.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                  QDir::NoDotAndDotDot);
 }
 
 unsigned modeOf(const QString& path)
@@ -58,6 +68,28 @@ bool sendFromOutside(const QString& name, const QStringList& requests)
     sender.join();
     return delivered;
 }
+
+// A launch's hand-over from another thread while this one goes on serving, for requests too
+// large to wait in the socket until the test looks.
+class AsyncSend {
+public:
+    AsyncSend(const QString& name, const QStringList& requests)
+        : m_thread([this, name, requests] {
+              m_delivered = CShellOpenChannel::SendToRunningInstance(name, requests);
+              m_done = true;
+          })
+    {
+    }
+    ~AsyncSend() { m_thread.join(); }
+
+    bool Done() const { return m_done; }
+    bool Delivered() const { return m_delivered; }
+
+private:
+    std::atomic<bool> m_delivered = false;
+    std::atomic<bool> m_done = false;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -78,6 +110,18 @@ private slots:
     void channelLivesInAPrivateFolder();
     void oversizedOrBrokenRequestsAreDropped_data();
     void oversizedOrBrokenRequestsAreDropped();
+    void requestArrivingInPiecesIsWhole_data();
+    void requestArrivingInPiecesIsWhole();
+    void largeRequestArrivesWhole_data();
+    void largeRequestArrivesWhole();
+    void stuckSenderDoesNotHoldUpOthers();
+    void senderThatDoesNotFinishIsCutOff_data();
+    void senderThatDoesNotFinishIsCutOff();
+    void nameThatDoesNotFitIsRefused_data();
+    void nameThatDoesNotFitIsRefused();
+    void whatElseIsAtTheNameIsLeftAlone_data();
+    void whatElseIsAtTheNameIsLeftAlone();
+    void closingRemovesOnlyItsOwnSocket();
     void anotherUsersRequestIsRefused();
     void nameHeldByAnotherUserGetsNothing();
 
@@ -245,13 +289,239 @@ void TestShellOpenChannel::oversizedOrBrokenRequestsAreDropped()
     CShellOpenChannel channel(name);
     QVERIFY(channel.Listen());
     QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
-    sendRaw(name, bytes);
+    {
+        RawSender sender(name, bytes);
+        QTRY_VERIFY(sender.Done());
+    }
     // Too long for the sender as well: this launch then serves the request itself.
     QVERIFY(!sendFromOutside(name, {QString(CShellOpenChannel::kMaxRequestBytes / 2, 'y')}));
     // The channel still serves, and nothing came of what went before.
     QVERIFY(sendFromOutside(name, {"[open(\"/after\")]"}));
     QTRY_COMPARE(received.size(), 1);
     QCOMPARE(received[0].first().toString(), QStringLiteral("[open(\"/after\")]"));
+}
+
+void TestShellOpenChannel::requestArrivingInPiecesIsWhole_data()
+{
+    QTest::addColumn<qsizetype>("piece");
+    // One byte at a time splits the counts and every UTF-16 character in two.
+    QTest::newRow("bytes") << qsizetype(1);
+    QTest::newRow("odd pieces") << qsizetype(5);
+    QTest::newRow("all at once") << qsizetype(0);
+}
+
+void TestShellOpenChannel::requestArrivingInPiecesIsWhole()
+{
+    QFETCH(qsizetype, piece);
+    const QString name = uniqueName("pieces");
+    CShellOpenChannel channel(name);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    const QStringList requests{QStringLiteral("[open(\"/t\u00e4st/\u20ac.java\")]"),
+                               QStringLiteral("[print(\"/b\")]")};
+    RawSender sender(name, ourMessage(requests), piece);
+    QTRY_COMPARE(received.size(), 2);
+    QCOMPARE(receivedStrings(received), requests);
+}
+
+void TestShellOpenChannel::largeRequestArrivesWhole_data()
+{
+    // The mark, the count and the string's length take 12 bytes, each character 2.
+    constexpr qsizetype kCharsAtLimit = (CShellOpenChannel::kMaxRequestBytes - 12) / 2;
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("larger than the socket holds") << qsizetype(200000) << true;
+    QTest::newRow("exactly the limit") << kCharsAtLimit << true;
+    QTest::newRow("one character over the limit") << kCharsAtLimit + 1 << false;
+}
+
+// More than the socket holds at once: both ends go on where a partial write or read stopped.
+void TestShellOpenChannel::largeRequestArrivesWhole()
+{
+    QFETCH(qsizetype, length);
+    QFETCH(bool, delivered);
+    const QString name = uniqueName("large");
+    CShellOpenChannel channel(name);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    QString request(length, QLatin1Char('z'));
+    request[0] = QLatin1Char('[');
+    request[length - 1] = QLatin1Char(']');
+    {
+        AsyncSend send(name, {request});
+        QTRY_VERIFY(send.Done());
+        QCOMPARE(send.Delivered(), delivered);
+    }
+    QVERIFY(sendFromOutside(name, {"[open(\"/after\")]"}));
+    QStringList expected{"[open(\"/after\")]"};
+    if (delivered)
+        expected.prepend(request);
+    QTRY_COMPARE(received.size(), expected.size());
+    QVERIFY(receivedStrings(received) == expected);
+}
+
+void TestShellOpenChannel::stuckSenderDoesNotHoldUpOthers()
+{
+    const QString name = uniqueName("stuck");
+    CShellOpenChannel channel(name);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    // Half a request, then nothing, for longer than the other launches take.
+    const QByteArray message = ourMessage({"[open(\"/stuck\")]"});
+    const int stuck = rawConnect(name);
+    QVERIFY(stuck >= 0);
+    QVERIFY(rawWrite(stuck, message.constData(), size_t(message.size() / 2)));
+    QVERIFY(sendFromOutside(name, {"[open(\"/a\")]"}));
+    QVERIFY(sendFromOutside(name, {"[open(\"/b\")]"}));
+    QTRY_COMPARE(received.size(), 2);
+    QVERIFY(!rawPeerClosed(stuck));
+    // Going away with half a request brings nothing.
+    ::close(stuck);
+    QVERIFY(sendFromOutside(name, {"[open(\"/c\")]"}));
+    QTRY_COMPARE(received.size(), 3);
+    QCOMPARE(receivedStrings(received),
+             QStringList({"[open(\"/a\")]", "[open(\"/b\")]", "[open(\"/c\")]"}));
+}
+
+void TestShellOpenChannel::senderThatDoesNotFinishIsCutOff_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    const QByteArray message = ourMessage({"[open(\"/slow\")]"});
+    QTest::newRow("sends nothing") << QByteArray() << QStringList();
+    QTest::newRow("stops halfway") << message.left(message.size() / 2) << QStringList();
+    // What did arrive whole still counts.
+    QTest::newRow("never closes") << message << QStringList{"[open(\"/slow\")]"};
+}
+
+void TestShellOpenChannel::senderThatDoesNotFinishIsCutOff()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    const QString name = uniqueName("cutoff");
+    CShellOpenChannel channel(name);
+    channel.SetRequestMsecs(100);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    const int slow = rawConnect(name);
+    QVERIFY(slow >= 0);
+    QVERIFY(rawWrite(slow, bytes.constData(), size_t(bytes.size())));
+    // The instance closes its end, which the sender sees.
+    QTRY_VERIFY(rawPeerClosed(slow));
+    ::close(slow);
+    QVERIFY(sendFromOutside(name, {"[open(\"/after\")]"}));
+    expected << "[open(\"/after\")]";
+    QTRY_COMPARE(received.size(), expected.size());
+    QCOMPARE(receivedStrings(received), expected);
+}
+
+void TestShellOpenChannel::nameThatDoesNotFitIsRefused_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("fits");
+    // A socket address holds 108 bytes with the terminating NUL.
+    QTest::newRow("107 bytes") << 107 << true;
+    QTest::newRow("108 bytes") << 108 << false;
+    QTest::newRow("300 bytes") << 300 << false;
+}
+
+void TestShellOpenChannel::nameThatDoesNotFitIsRefused()
+{
+    QFETCH(int, length);
+    QFETCH(bool, fits);
+    const QString folder = m_runtime->path();
+    const QString name =
+        folder + QLatin1Char('/') + QString(length - folder.size() - 1, QLatin1Char('n'));
+    QCOMPARE(QFile::encodeName(name).size(), length);
+    CShellOpenChannel channel(name);
+    QCOMPARE(channel.Listen(), fits);
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    QCOMPARE(sendFromOutside(name, {"[open(\"/a\")]"}), fits);
+    if (fits) {
+        QTRY_COMPARE(received.size(), 1);
+    } else {
+        // Nothing was made under a shortened name either.
+        QCOMPARE(entriesOf(folder), QStringList());
+    }
+}
+
+void TestShellOpenChannel::whatElseIsAtTheNameIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("planted"); // "file", "folder", "dangling link" or "link"
+    QTest::newRow("file") << QStringLiteral("file");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("dangling link") << QStringLiteral("dangling link");
+    QTest::newRow("link to a live socket") << QStringLiteral("link");
+}
+
+// Only a socket of ours is ever replaced or written to: whatever else is found at the name stays
+// as it is, and no instance listens there.
+void TestShellOpenChannel::whatElseIsAtTheNameIsLeftAlone()
+{
+    QFETCH(QString, planted);
+    const QString name = uniqueName("planted");
+    const QByteArray path = QFile::encodeName(name);
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString target = elsewhere.filePath("target");
+    int listener = -1;
+    if (planted == QLatin1String("file")) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("keep") == 4);
+    } else if (planted == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(name));
+    } else {
+        if (planted == QLatin1String("link")) {
+            listener = rawListen(target);
+            QVERIFY(listener >= 0);
+        }
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), path.constData()) == 0);
+    }
+    struct stat before {};
+    QVERIFY(::lstat(path.constData(), &before) == 0);
+
+    CShellOpenChannel channel(name);
+    QVERIFY(!channel.Listen());
+    QVERIFY(!sendFromOutside(name, {"[open(\"/a\")]"}));
+
+    struct stat after {};
+    QVERIFY(::lstat(path.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (planted == QLatin1String("file")) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep"));
+    }
+    if (listener >= 0) {
+        // Neither the look for a live instance nor the launch went through the link.
+        QCOMPARE(::accept(listener, nullptr, nullptr), -1);
+        QCOMPARE(errno, EAGAIN);
+        ::close(listener);
+    }
+}
+
+void TestShellOpenChannel::closingRemovesOnlyItsOwnSocket()
+{
+    const QString name = uniqueName("close");
+    const QByteArray path = QFile::encodeName(name);
+    auto first = std::make_unique<CShellOpenChannel>(name);
+    QVERIFY(first->Listen());
+    first.reset();
+    struct stat st {};
+    QCOMPARE(::lstat(path.constData(), &st), -1);
+
+    // The name was freed under a running instance, and another took it: closing the first
+    // leaves the other's socket.
+    first = std::make_unique<CShellOpenChannel>(name);
+    QVERIFY(first->Listen());
+    QVERIFY(::unlink(path.constData()) == 0);
+    CShellOpenChannel second(name);
+    QVERIFY(second.Listen());
+    QSignalSpy received(&second, &CShellOpenChannel::requestReceived);
+    first.reset();
+    QVERIFY(sendFromOutside(name, {"[open(\"/a\")]"}));
+    QTRY_COMPARE(received.size(), 1);
 }
 
 void TestShellOpenChannel::anotherUsersRequestIsRefused()
@@ -266,10 +536,7 @@ void TestShellOpenChannel::anotherUsersRequestIsRefused()
     QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0755) == 0);
     QVERIFY(::chmod(QFile::encodeName(name).constData(), 0777) == 0);
     // The sender writes our format itself: a launch of ours would not even send to root's name.
-    QByteArray message;
-    QDataStream out(&message, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << quint32(0x4f52564c) << QStringList{"[open(\"/planted\")]"};
+    const QByteArray message = ourMessage({"[open(\"/planted\")]"});
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     qstrncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof(address.sun_path));
@@ -311,15 +578,17 @@ void TestShellOpenChannel::nameHeldByAnotherUserGetsNothing()
     QVERIFY(::mkdir(folder.constData(), 0755) == 0 && ::chown(folder.constData(), 4202, 4202) == 0);
 
     int pipe[2];
-    QVERIFY(::pipe(pipe) == 0);
+    int go[2];
+    QVERIFY(::pipe(pipe) == 0 && ::pipe(go) == 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        // The squatter: reports that it listens, then how many bytes a connection brought.
+        // The squatter: reports that it listens, then, once the launch is over, how many bytes
+        // a connection brought, if one came at all.
         ::alarm(20);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         qstrncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof(address.sun_path));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
         if (::setgid(4202) != 0 || ::setuid(4202) != 0 ||
             ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
             ::chmod(address.sun_path, 0777) != 0 || ::listen(fd, 4) != 0)
@@ -327,24 +596,31 @@ void TestShellOpenChannel::nameHeldByAnotherUserGetsNothing()
         char ready = 'r';
         if (::write(pipe[1], &ready, 1) != 1)
             ::_exit(1);
+        char over = 0;
+        if (::read(go[0], &over, 1) != 1)
+            ::_exit(1);
         const int peer = ::accept(fd, nullptr, nullptr);
         qint64 total = 0;
         char buffer[4096];
-        for (ssize_t got; (got = ::read(peer, buffer, sizeof buffer)) > 0;)
+        for (ssize_t got; peer >= 0 && (got = ::read(peer, buffer, sizeof buffer)) > 0;)
             total += got;
         ::_exit(::write(pipe[1], &total, sizeof total) == sizeof total ? 0 : 1);
     }
     ::close(pipe[1]);
+    ::close(go[0]);
     char ready = 0;
     QCOMPARE(::read(pipe[0], &ready, 1), ssize_t(1));
 
     CShellOpenChannel channel(name);
     QVERIFY(!channel.Listen());
     QVERIFY(!CShellOpenChannel::SendToRunningInstance(name, {"[open(\"/secret/Secret.java\")]"}));
+    const char over = 'o';
+    QCOMPARE(::write(go[1], &over, 1), ssize_t(1));
     qint64 total = -1;
     QCOMPARE(::read(pipe[0], &total, sizeof total), ssize_t(sizeof total));
     QCOMPARE(total, qint64(0));
     ::close(pipe[0]);
+    ::close(go[1]);
     int status = 0;
     QCOMPARE(::waitpid(pid, &status, 0), pid);
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);

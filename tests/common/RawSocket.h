@@ -1,0 +1,115 @@
+#pragma once
+// Local socket ends for tests made from the system calls alone, so that they share no fault
+// with the program's own socket code: a blocking connect, a listener, and a sender thread that
+// writes while the test's event loop goes on serving.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+inline sockaddr_un rawAddress(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    std::memcpy(address.sun_path, bytes.constData(),
+                std::min(size_t(bytes.size()), sizeof(address.sun_path) - 1));
+    return address;
+}
+
+// A connected blocking socket, or -1.
+inline int rawConnect(const QString& path)
+{
+    const sockaddr_un address = rawAddress(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// A non-blocking listening socket, or -1.
+inline int rawListen(const QString& path)
+{
+    const sockaddr_un address = rawAddress(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(fd, 4) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// Writes the whole buffer; false when the other end went away first.
+inline bool rawWrite(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= size_t(sent);
+    }
+    return true;
+}
+
+// Whether the other end has closed: what is left to read is read and dropped.
+inline bool rawPeerClosed(int fd)
+{
+    for (;;) {
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, 0) <= 0)
+            return false;
+        char buffer[256];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+            return true;
+        if (got < 0)
+            return false;
+    }
+}
+
+// Connects from a thread of its own and writes bytes in pieces of the given size, pausing
+// between them so that they arrive one by one, then closes.
+class RawSender {
+public:
+    RawSender(const QString& path, const QByteArray& bytes, qsizetype piece = 0)
+        : m_thread([this, path, bytes, piece] {
+              const int fd = rawConnect(path);
+              const qsizetype step = piece > 0 ? piece : qMax<qsizetype>(bytes.size(), 1);
+              for (qsizetype at = 0; fd >= 0 && at < bytes.size(); at += step) {
+                  if (!rawWrite(fd, bytes.constData() + at, size_t(qMin(step, bytes.size() - at))))
+                      break;
+                  if (piece > 0)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+              if (fd >= 0)
+                  ::close(fd);
+              m_done = true;
+          })
+    {
+    }
+    ~RawSender() { m_thread.join(); }
+
+    bool Done() const { return m_done; }
+
+private:
+    std::atomic<bool> m_done = false;
+    std::thread m_thread;
+};
