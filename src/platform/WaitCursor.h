@@ -1,13 +1,13 @@
 #pragma once
-// The wait cursor for as long as the object lives.
-
-#include <QApplication>
-#include <QCursor>
+// The wait cursor for as long as the object lives, while a window of the program is on the screen.
 
 class CWaitCursor {
 public:
-    CWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+    CWaitCursor();
+    ~CWaitCursor();
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    bool m_bShown;
 };
