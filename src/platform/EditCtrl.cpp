@@ -51,13 +51,27 @@ void CEditCtrl::setStyleFont(int nStyle, const QFont& font)
 {
     const auto style = static_cast<unsigned long>(nStyle);
     SendScintilla(SCI_STYLESETFONT, style, font.family().toUtf8().constData());
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, style, sizeInHundredths(font));
+    SendScintilla(SCI_STYLESETWEIGHT, style, long(font.weight()));
+    SendScintilla(SCI_STYLESETITALIC, style, long(font.italic()));
+}
+
+long CEditCtrl::sizeInHundredths(const QFont& font) const
+{
     qreal points = font.pointSizeF();
     if (points <= 0)
         points = font.pixelSize() * 72.0 / std::max(1, logicalDpiY());
-    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, style,
-                  std::lround(points * int(SC_FONT_SIZE_MULTIPLIER)));
-    SendScintilla(SCI_STYLESETWEIGHT, style, long(font.weight()));
-    SendScintilla(SCI_STYLESETITALIC, style, long(font.italic()));
+    return std::lround(points * int(SC_FONT_SIZE_MULTIPLIER));
+}
+
+QFont CEditCtrl::DrawnFont(const QFont& font) const
+{
+    QFont drawn;
+    drawn.setFamily(font.family());
+    drawn.setPointSizeF(qreal(sizeInHundredths(font)) / int(SC_FONT_SIZE_MULTIPLIER));
+    drawn.setWeight(font.weight());
+    drawn.setItalic(font.italic());
+    return drawn;
 }
 
 void CEditCtrl::ShowLineNumbers(bool bShow)

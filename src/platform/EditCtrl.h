@@ -19,6 +19,9 @@ public:
     void SetTextLexer(QsciLexer* pLexer);
     // The line numbers' margin, as wide as the highest number needs.
     void ShowLineNumbers(bool bShow);
+    // The font the control draws in when given this one: it keeps only the family, the size in
+    // hundredths of a point, the weight and the slant, and makes its own font of them.
+    QFont DrawnFont(const QFont& font) const;
 
     // Every CR, LF and CR LF as CR LF, as the control stores pasted line breaks.
     static QByteArray WithCrLf(const QByteArray& bytes);
@@ -31,6 +34,7 @@ protected:
 
 private:
     void setStyleFont(int nStyle, const QFont& font);
+    long sizeInHundredths(const QFont& font) const;
     void updateLineNumberWidth();
 
     bool isMenuKey(const QKeyEvent* event) const;

@@ -145,7 +145,9 @@ void CEditView::SetLimitText(int nMax)
 
 void CEditView::UpdateTabStops(const QFont& font)
 {
-    const QFontMetrics metrics(font);
+    // Measured in the font the control draws in, which it has loaded already; the view's own
+    // font, with its other hints, would cost a second search of the font database.
+    const QFontMetrics metrics(m_pEdit->DrawnFont(font));
     const int space = std::max(1, metrics.horizontalAdvance(QLatin1Char(' ')));
     const double average = metrics.averageCharWidth();
     // The editor counts tab stops in widths of a blank.

@@ -6,6 +6,7 @@
 #include "common/EditStyles.h"
 #include "common/ScriptedUi.h"
 #include "editor/OrvalisView.h"
+#include "platform/EditCtrl.h"
 #include "platform/FindReplaceDialog.h"
 #include "platform/FindState.h"
 #include "platform/PrintPreview.h"
@@ -65,6 +66,8 @@ private slots:
     void fontBelongsToOneWindowOnly();
     void cancelledFontChangesNothing();
     void focusedWindowHasTheTabStopsOfItsFont();
+    void drawnFontIsTheOneTheControlDraws_data();
+    void drawnFontIsTheOneTheControlDraws();
     void windowsOfOneDocumentShareTheText();
     void closingTheFirstOfTwoWindowsKeepsTheText();
     void pasteFollowsTheClipboardAsItChanges();
@@ -236,6 +239,39 @@ void TestViewTools::focusedWindowHasTheTabStopsOfItsFont()
     QTRY_COMPARE(tabWidth(second), systemWidth);
     first->GetEditCtrl().setFocus();
     QTRY_COMPARE(tabWidth(first), ownWidth);
+}
+
+void TestViewTools::drawnFontIsTheOneTheControlDraws_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("fixed-pitch system font") << QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QTest::newRow("proportional") << QFont(QStringLiteral("Sans Serif"), 20);
+    QFont fractional(QStringLiteral("Serif"));
+    fractional.setPointSizeF(12.5);
+    QTest::newRow("fractional size") << fractional;
+    QFont pixels(QStringLiteral("Monospace"));
+    pixels.setPixelSize(17);
+    QTest::newRow("size in pixels") << pixels;
+    QFont boldItalic(QStringLiteral("Sans Serif"), 11, QFont::Bold, true);
+    boldItalic.setStretch(QFont::Expanded);
+    QTest::newRow("bold italic, stretched") << boldItalic;
+}
+
+void TestViewTools::drawnFontIsTheOneTheControlDraws()
+{
+    QFETCH(QFont, font);
+    Workbench wb;
+    COrvalisView* view = orvalisView(wb.newDocument());
+    QVERIFY(view);
+    view->SetViewFont(font);
+    auto* edit = dynamic_cast<CEditCtrl*>(&view->GetEditCtrl());
+    QVERIFY(edit);
+    // The tab stops are measured in this font: its blank must be the control's own.
+    const long blank = edit->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                           QsciScintillaBase::STYLE_DEFAULT, " ");
+    const QFontMetricsF drawn(edit->DrawnFont(font));
+    QVERIFY2(qAbs(drawn.horizontalAdvance(QLatin1Char(' ')) - blank) < 1,
+             qPrintable(QString::number(drawn.horizontalAdvance(QLatin1Char(' ')))));
 }
 
 void TestViewTools::windowsOfOneDocumentShareTheText()
