@@ -1,8 +1,10 @@
 # Writes the application's desktop entry when it is installed, not when it is configured, so that
 # Exec names the program where it really goes, also with a prefix given only then
-# (cmake --install --prefix) or by CPack. Expects ORVALIS_DESKTOP_TEMPLATE, ORVALIS_DESKTOP_OUTPUT,
-# ORVALIS_BINDIR and ORVALIS_APPLICATIONS_DIR. It runs in the scope of the whole install script,
-# so its own names are prefixed.
+# (cmake --install --prefix) or by CPack. The text comes from orvalis-desktop-entry, which writes
+# it with the workbench's own entry writer: the entry a build-folder run writes for its user says
+# the same, and the Exec quoting is written once, in C++. Expects ORVALIS_DESKTOP_TOOL,
+# ORVALIS_DESKTOP_OUTPUT, ORVALIS_DESKTOP_ICON, ORVALIS_BINDIR and ORVALIS_APPLICATIONS_DIR. It
+# runs in the scope of the whole install script, so its own names are prefixed.
 
 get_filename_component(orvalis_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 if(IS_ABSOLUTE "${ORVALIS_BINDIR}")
@@ -11,20 +13,13 @@ else()
     set(orvalis_program "${orvalis_prefix}/${ORVALIS_BINDIR}/orvalis")
 endif()
 
-# The Exec quoting of the desktop entry rules: a literal % is doubled, a path with a reserved
-# character is quoted with ", `, $ and \ escaped, and the whole is then escaped as a string value.
-string(REPLACE "%" "%%" orvalis_exec "${orvalis_program}")
-if(orvalis_exec MATCHES "[ \t\n\"'\\\\><~|&;$*?#()`]")
-    string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" orvalis_exec "${orvalis_exec}")
-    set(orvalis_exec "\"${orvalis_exec}\"")
+execute_process(
+    COMMAND "${ORVALIS_DESKTOP_TOOL}" "${orvalis_program}" "${ORVALIS_DESKTOP_ICON}"
+            "${ORVALIS_DESKTOP_OUTPUT}"
+    RESULT_VARIABLE orvalis_result)
+if(NOT orvalis_result EQUAL 0)
+    message(FATAL_ERROR "The desktop entry could not be written (${orvalis_result})")
 endif()
-string(REPLACE "\\" "\\\\" orvalis_exec "${orvalis_exec}")
-string(REPLACE "\n" "\\n" orvalis_exec "${orvalis_exec}")
-string(REPLACE "\t" "\\t" orvalis_exec "${orvalis_exec}")
-string(REPLACE "\r" "\\r" orvalis_exec "${orvalis_exec}")
-set(ORVALIS_EXEC "${orvalis_exec}")
-
-configure_file("${ORVALIS_DESKTOP_TEMPLATE}" "${ORVALIS_DESKTOP_OUTPUT}" @ONLY)
 if(IS_ABSOLUTE "${ORVALIS_APPLICATIONS_DIR}")
     set(orvalis_destination "${ORVALIS_APPLICATIONS_DIR}")
 else()

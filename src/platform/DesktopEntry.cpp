@@ -1,6 +1,8 @@
 #include "platform/DesktopEntry.h"
 
+#include "platform/ResourceLoader.h"
 #include "platform/XdgPaths.h"
+#include "res/resource.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -163,20 +165,43 @@ QByteArray readEntry(const QString& path)
 QByteArray AfxDesktopEntryText(const DesktopEntryFields& fields)
 {
     const QString program = execArgument(fields.program);
-    QString entry = QLatin1String("[Desktop Entry]\nType=Application\n");
-    entry += QLatin1String("Name=") + escapeValue(fields.name) + QLatin1Char('\n');
-    entry += QLatin1String("Comment=") + escapeValue(fields.comment) + QLatin1Char('\n');
-    entry += QLatin1String("Exec=") + escapeValue(program + QLatin1String(" /dde %F")) +
-             QLatin1Char('\n');
+    const auto line = [](const char* key, const QString& value) {
+        return QLatin1String(key) + QLatin1Char('=') + value + QLatin1Char('\n');
+    };
+    QString entry =
+        QLatin1String("[Desktop Entry]\n") + line("Type", QStringLiteral("Application"));
+    entry += line("Name", escapeValue(fields.name));
+    if (!fields.genericName.isEmpty())
+        entry += line("GenericName", escapeValue(fields.genericName));
+    entry += line("Comment", escapeValue(fields.comment));
+    entry += line("Exec", escapeValue(program + QLatin1String(" /dde %F")));
     if (!fields.iconName.isEmpty())
-        entry += QLatin1String("Icon=") + fields.iconName + QLatin1Char('\n');
-    entry += QLatin1String("MimeType=") + fields.mimeType + QLatin1String(";\n");
-    entry += QLatin1String("Terminal=false\nCategories=Development;\nActions=Print;\n");
+        entry += line("Icon", fields.iconName);
+    entry += line("Terminal", QStringLiteral("false"));
+    entry += line("Categories", fields.categories);
+    entry += line("MimeType", fields.mimeType + QLatin1Char(';'));
+    if (!fields.keywords.isEmpty())
+        entry += line("Keywords", fields.keywords);
+    entry += line("Actions", QStringLiteral("Print;"));
     // The print verb, like the open verb, belongs to the desktop's vocabulary, not to the program.
-    entry += QLatin1String("\n[Desktop Action Print]\nName=Print\n");
-    entry += QLatin1String("Exec=") + escapeValue(program + QLatin1String(" /dde /p %F")) +
-             QLatin1Char('\n');
+    entry += QLatin1String("\n[Desktop Action Print]\n") + line("Name", QStringLiteral("Print"));
+    entry += line("Exec", escapeValue(program + QLatin1String(" /dde /p %F")));
     return entry.toUtf8();
+}
+
+DesktopEntryFields AfxProgramDesktopEntry(const QString& program, const QString& iconName,
+                                          const QString& mimeType)
+{
+    DesktopEntryFields fields;
+    fields.name = AfxLoadString(IDS_APP_TITLE);
+    fields.genericName = AfxLoadString(IDS_DESKTOP_GENERIC_NAME);
+    fields.comment = AfxLoadString(IDS_DESKTOP_COMMENT);
+    fields.program = program;
+    fields.iconName = iconName;
+    fields.categories = AfxLoadString(IDS_DESKTOP_CATEGORIES);
+    fields.mimeType = mimeType;
+    fields.keywords = AfxLoadString(IDS_DESKTOP_KEYWORDS);
+    return fields;
 }
 
 QString AfxDesktopEntryProgram(const QByteArray& entry)

@@ -7,16 +7,25 @@
 #include <QString>
 
 // What a written entry says. The Exec lines run the program with /dde %F, and its Print action
-// with /dde /p %F.
+// with /dde /p %F. Lists (categories, keywords) are written as given, each item ending in ';'.
 struct DesktopEntryFields {
     QString name;
+    QString genericName;
     QString comment;
     QString program; // absolute path of the program file
     QString iconName;
+    QString categories;
     QString mimeType;
+    QString keywords;
 };
 
 QByteArray AfxDesktopEntryText(const DesktopEntryFields& fields);
+
+// The program's own entry, with its texts from the resources: the same for the entry an
+// installation puts into the system's applications and for the per-user one that a run from
+// the build folder writes, but for the program and icon they name.
+DesktopEntryFields AfxProgramDesktopEntry(const QString& program, const QString& iconName,
+                                          const QString& mimeType);
 
 // The program that the main group's Exec line starts, with the value's escapes and the Exec
 // quoting undone; empty when there is no such line or its quoting is broken.

@@ -33,10 +33,12 @@ private slots:
     void installedFilesPassTheirCheckers_data();
     void installedFilesPassTheirCheckers();
     void installedWorkbenchNamesItsInstalledEntry();
+    void perUserEntrySaysWhatTheInstalledOneSays();
     void installedInterpreterFindsItsAppletViewer();
 
 private:
     static QString install(const QString& prefix, const QString& destDir);
+    bool runUntilRegistered(const QString& home, const QString& dataDirs) const;
     static QStringList filesBelow(const QString& root);
     static QStringList expectedFiles();
     QString prefix() const { return m_dir.filePath(QStringLiteral("prefix")); }
@@ -223,20 +225,19 @@ void TestInstall::installedFilesPassTheirCheckers()
 
 // The installed program, started in a home of its own, points the user's association at the
 // installed entry and writes no entry of its own that would name the program's folder.
-void TestInstall::installedWorkbenchNamesItsInstalledEntry()
+// Runs the installed workbench with a home of its own below the test's folder until its desktop
+// registration is done (the document icon is the last file it writes); false when it ended first.
+bool TestInstall::runUntilRegistered(const QString& home, const QString& dataDirs) const
 {
-    const QString home = m_dir.filePath(QStringLiteral("home"));
-    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(home));
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString runtime = home + QStringLiteral("/runtime");
+    if (!QDir().mkpath(runtime) ||
+        !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    // The system's folders stay, for the media type database.
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"),
-                       prefix() + QStringLiteral("/share:/usr/local/share:/usr/share"));
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), dataDirs);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
@@ -244,11 +245,10 @@ void TestInstall::installedWorkbenchNamesItsInstalledEntry()
     workbench.setProcessEnvironment(environment);
     workbench.setProcessChannelMode(QProcess::ForwardedChannels);
     workbench.start(prefix() + QStringLiteral("/bin/orvalis"));
-    QVERIFY(workbench.waitForStarted());
-    const QString mimeApps = home + QStringLiteral("/config/mimeapps.list");
+    if (!workbench.waitForStarted())
+        return false;
     const QString documentIcon =
         home + QStringLiteral("/data/icons/hicolor/32x32/mimetypes/text-x-java.png");
-    // The icon is the last file the registration writes.
     for (int waited = 0; waited < 60000 && !QFileInfo::exists(documentIcon); waited += 50) {
         if (workbench.state() != QProcess::Running)
             break;
@@ -257,15 +257,39 @@ void TestInstall::installedWorkbenchNamesItsInstalledEntry()
     const bool running = workbench.state() == QProcess::Running;
     workbench.kill();
     workbench.waitForFinished();
+    return running && QFileInfo::exists(documentIcon);
+}
 
-    QVERIFY(running);
-    QVERIFY(QFileInfo::exists(documentIcon));
-    QFile file(mimeApps);
+void TestInstall::installedWorkbenchNamesItsInstalledEntry()
+{
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    // The system's folders stay, for the media type database.
+    QVERIFY(
+        runUntilRegistered(home, prefix() + QStringLiteral("/share:/usr/local/share:/usr/share")));
+
+    QFile file(home + QStringLiteral("/config/mimeapps.list"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[Default Applications]\ntext/x-java=orvalis.desktop\n\n"
                                         "[Added Associations]\ntext/x-java=orvalis.desktop;\n"));
     QCOMPARE(filesBelow(home + QStringLiteral("/data")),
              QStringList{"icons/hicolor/32x32/mimetypes/text-x-java.png"});
+}
+
+// Where the desktop does not see the installed entry, the workbench writes one for its user;
+// it says what the installed one says, but for the icon, which it puts into the user's theme.
+void TestInstall::perUserEntrySaysWhatTheInstalledOneSays()
+{
+    const QString home = m_dir.filePath(QStringLiteral("home-without-entry"));
+    QVERIFY(runUntilRegistered(home, QStringLiteral("/usr/local/share:/usr/share")));
+
+    QFile installed(prefix() + QLatin1Char('/') + kDesktopEntry);
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    QByteArray expected = installed.readAll();
+    QVERIFY(expected.contains("\nIcon=orvalis\n"));
+    expected.replace("\nIcon=orvalis\n", "\nIcon=orvalis.document\n");
+    QFile perUser(home + QStringLiteral("/data/applications/orvalis.document.desktop"));
+    QVERIFY(perUser.open(QIODevice::ReadOnly));
+    QCOMPARE(perUser.readAll(), expected);
 }
 
 // A JDK without appletviewer gets our viewer, found from the installed interpreter's own folder.
