@@ -19,6 +19,13 @@ private slots:
 
 private:
     void makeFile(const QString& relativePath, bool executable);
+    // A program or search path of the table, with @ standing for the test's folder.
+    QString inFolder(QString text) const { return text.replace('@', m_dir.path()); }
+    // The path a found program has: relative to the folder in the table, empty for none.
+    QString foundPath(const QString& found) const
+    {
+        return found.isEmpty() ? QString() : m_dir.path() + '/' + found;
+    }
 
     QTemporaryDir m_dir;
 };
@@ -98,11 +105,7 @@ void TestProgramFinder::findsProgramsTheScriptsName()
     QFETCH(QString, program);
     QFETCH(QString, searchPath);
     QFETCH(QString, found);
-    const QString root = m_dir.path();
-    program.replace("@", root);
-    searchPath.replace("@", root);
-    QCOMPARE(CProgramFinder::find(program, searchPath),
-             found.isEmpty() ? QString() : root + '/' + found);
+    QCOMPARE(CProgramFinder::find(inFolder(program), inFolder(searchPath)), foundPath(found));
 }
 
 void TestProgramFinder::namesProgramsAsTheScriptsDo_data()
@@ -187,10 +190,7 @@ void TestProgramFinder::findsJavaBesideAnAppletViewer()
 {
     QFETCH(QString, program);
     QFETCH(QString, found);
-    const QString root = m_dir.path();
-    program.replace("@", root);
-    QCOMPARE(CProgramFinder::javaBesideAppletViewer(program),
-             found.isEmpty() ? QString() : root + '/' + found);
+    QCOMPARE(CProgramFinder::javaBesideAppletViewer(inFolder(program)), foundPath(found));
 }
 
 QTEST_GUILESS_MAIN(TestProgramFinder)
