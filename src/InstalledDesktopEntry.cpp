@@ -16,12 +16,17 @@
 
 namespace {
 
+// One field of the document template, as the workbench reads it when it registers the type.
+QString templateField(CDocTemplate::DocStringIndex index)
+{
+    return AfxLoadString(IDR_ORVALISTYPE).section(u'\n', index, index);
+}
+
 // The document type's media type, found as the workbench finds it when it registers the type.
 QMimeType documentType()
 {
-    const QString extension = AfxLoadString(IDR_ORVALISTYPE)
-                                  .section(u'\n', CDocTemplate::filterExt, CDocTemplate::filterExt);
-    return QMimeDatabase().mimeTypeForFile(QStringLiteral("x") + extension,
+    return QMimeDatabase().mimeTypeForFile(QStringLiteral("x") +
+                                               templateField(CDocTemplate::filterExt),
                                            QMimeDatabase::MatchExtension);
 }
 
@@ -41,8 +46,9 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
-    const QByteArray text = AfxDesktopEntryText(AfxProgramDesktopEntry(
-        QFile::decodeName(argv[1]), QString::fromLocal8Bit(argv[2]), type.name()));
+    const QByteArray text = AfxDesktopEntryText(
+        AfxProgramDesktopEntry(QFile::decodeName(argv[1]), QString::fromLocal8Bit(argv[2]),
+                               type.name(), templateField(CDocTemplate::regFileTypeName)));
     QFile out(QFile::decodeName(argv[3]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
         !out.flush()) {
