@@ -36,8 +36,14 @@ CMainFrame::CMainFrame()
     OnCommand(ID_GO, [this] { OnGo(); });
     OnCommand(ID_JAVA_TESTAPPLET, [this] { OnJavaTestApplet(); });
     AddBarCommand(ID_VIEW_BUILD_OUTPUT);
-    OnCommand(ID_NEXT_MESSAGE, [this] { m_pBuildOutput->NextMessage(); });
-    OnCommand(ID_PREV_MESSAGE, [this] { m_pBuildOutput->PrevMessage(); });
+    OnCommand(ID_NEXT_MESSAGE, [this] {
+        if (m_pBuildOutput)
+            m_pBuildOutput->NextMessage();
+    });
+    OnCommand(ID_PREV_MESSAGE, [this] {
+        if (m_pBuildOutput)
+            m_pBuildOutput->PrevMessage();
+    });
     for (UINT id : {ID_NEXT_MESSAGE, ID_PREV_MESSAGE}) {
         OnUpdateCommandUI(id, [this](CCmdUI* pCmdUI) {
             pCmdUI->Enable(m_pBuildOutput && m_pBuildOutput->GetMessageCount() > 0);
@@ -71,10 +77,9 @@ int CMainFrame::OnCreate()
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
-    m_pBuildOutput = new CBuildOutputPane(this);
-    addDockWidget(Qt::BottomDockWidgetArea, m_pBuildOutput);
-    m_pBuildOutput->hide();
-    RegisterControlBar(IDW_BUILD_OUTPUT, m_pBuildOutput);
+    // Most starts never show the pane: its dock and text widget are made when it first shows or
+    // gets output.
+    RegisterControlBarMaker(IDW_BUILD_OUTPUT, [this] { return makeBuildOutputPane(); });
 
     LoadSettings();
 
@@ -82,6 +87,14 @@ int CMainFrame::OnCreate()
     m_pBuildDlg = new CBuildDlg(nullptr, m_strSwingHome, m_strJavaHome);
     m_pExecuteDlg = new CExecuteJavaDlg(nullptr, m_strJavaHome, m_strSwingHome);
     return 0;
+}
+
+CBuildOutputPane* CMainFrame::makeBuildOutputPane()
+{
+    m_pBuildOutput = new CBuildOutputPane(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pBuildOutput);
+    m_pBuildOutput->hide();
+    return m_pBuildOutput;
 }
 
 bool CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
@@ -154,8 +167,9 @@ void CMainFrame::ShowToolOutput(CToolOutput& output, bool bBuild)
     if (!output.m_bRan)
         return;
     const auto mode = bBuild ? CBuildOutputPane::Mode::Build : CBuildOutputPane::Mode::Run;
-    if (m_pBuildOutput->ShowOutput(output, mode))
-        m_pBuildOutput->show();
+    auto* pane = static_cast<CBuildOutputPane*>(EnsureControlBar(IDW_BUILD_OUTPUT));
+    if (pane->ShowOutput(output, mode))
+        pane->show();
     output = CToolOutput();
 }
 

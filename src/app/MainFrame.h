@@ -38,6 +38,7 @@ public:
     CBuildDlg* BuildDialog() const { return m_pBuildDlg; }
     CExecuteJavaDlg* ExecuteDialog() const { return m_pExecuteDlg; }
     CAppletViewerDlg* AppletDialog() const { return m_pAppletDlg; }
+    // The Build output pane, or null until it first shows or gets output.
     CBuildOutputPane* BuildOutputPane() const { return m_pBuildOutput; }
 
     QString m_strSwingHome;
@@ -51,6 +52,7 @@ protected:
 private:
     // Shows in the pane what the tool run from a dialog that has just closed printed.
     void ShowToolOutput(CToolOutput& output, bool bBuild);
+    CBuildOutputPane* makeBuildOutputPane();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

@@ -148,10 +148,31 @@ void CMDIFrameWnd::RegisterControlBar(UINT nID, QWidget* pBar)
         setStatusBar(status);
 }
 
+void CMDIFrameWnd::RegisterControlBarMaker(UINT nID, std::function<QWidget*()> make)
+{
+    m_barMakers[nID] = std::move(make);
+}
+
 QWidget* CMDIFrameWnd::GetControlBar(UINT nID) const
 {
     const auto it = m_controlBars.find(nID);
     return it == m_controlBars.end() ? nullptr : it->second;
+}
+
+QWidget* CMDIFrameWnd::EnsureControlBar(UINT nID)
+{
+    if (QWidget* bar = GetControlBar(nID))
+        return bar;
+    const auto maker = m_barMakers.find(nID);
+    if (maker == m_barMakers.end())
+        return nullptr;
+    // Taken out first: the maker registers the bar it makes, and is not wanted again.
+    const std::function<QWidget*()> make = std::move(maker->second);
+    m_barMakers.erase(maker);
+    QWidget* bar = make();
+    if (bar && !GetControlBar(nID))
+        RegisterControlBar(nID, bar);
+    return bar;
 }
 
 void CMDIFrameWnd::ShowControlBar(QWidget* pBar, bool bShow)
@@ -182,12 +203,12 @@ void CMDIFrameWnd::DockControlBar(CToolBar* pBar)
 void CMDIFrameWnd::AddBarCommand(UINT nID)
 {
     OnCommand(nID, [this, nID] {
-        if (QWidget* bar = GetControlBar(nID))
+        if (QWidget* bar = EnsureControlBar(nID))
             ShowControlBar(bar, !bar->isVisible());
     });
     OnUpdateCommandUI(nID, [this, nID](CCmdUI* pCmdUI) {
         QWidget* bar = GetControlBar(nID);
-        pCmdUI->Enable(bar != nullptr);
+        pCmdUI->Enable(bar != nullptr || m_barMakers.count(nID) != 0);
         pCmdUI->SetCheck(bar && bar->isVisible());
     });
 }

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -44,7 +45,13 @@ public:
     QString GetMessageText() const;
 
     void RegisterControlBar(UINT nID, QWidget* pBar);
+    // A bar that is made only when first wanted (EnsureControlBar), hidden; until then its View
+    // command is enabled and unchecked, as for a bar that exists and is hidden.
+    void RegisterControlBarMaker(UINT nID, std::function<QWidget*()> make);
+    // The bar registered under the id, or null while it has not been made.
     QWidget* GetControlBar(UINT nID) const;
+    // The bar, made now if it is one made when first wanted.
+    QWidget* EnsureControlBar(UINT nID);
     void ShowControlBar(QWidget* pBar, bool bShow);
     void EnableDocking(uint32_t dwDockStyle);
     void DockControlBar(CToolBar* pBar);
@@ -91,6 +98,7 @@ private:
     UINT m_nIDResource = 0;
     std::unique_ptr<CFrameMenus> m_pMenus;
     std::map<UINT, QWidget*> m_controlBars;
+    std::map<UINT, std::function<QWidget*()>> m_barMakers;
     QTimer m_idleTimer;
     CKeyIndicators m_keyIndicators;
     bool m_bCloseAccepted = false;

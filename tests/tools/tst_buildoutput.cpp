@@ -174,7 +174,8 @@ void TestBuildOutput::run(const QByteArray& output)
 
 void TestBuildOutput::twoErrorsGiveTwoMessagesAndF4GoesThroughThem()
 {
-    QVERIFY(pane()->isHidden());
+    // No pane is made before it is wanted; the first output makes it.
+    QVERIFY(!pane());
     build(kTwoErrors);
     QVERIFY(pane()->isVisible());
     QCOMPARE(pane()->GetSummary(), QStringLiteral("2 errors."));
@@ -268,7 +269,7 @@ void TestBuildOutput::paneTextIsInTheFixedPitchFontWhenShownOrFilled()
 {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     // Shown empty from the View menu.
-    QVERIFY(pane()->isHidden());
+    QVERIFY(!pane());
     m_bench->frame()->SendCommand(ID_VIEW_BUILD_OUTPUT);
     QVERIFY(pane()->isVisible());
     QCOMPARE(pane()->GetOutputView()->font(), fixed);
@@ -299,10 +300,14 @@ void TestBuildOutput::viewItemShowsAndHidesThePaneWithACheckMark()
     }
     QVERIFY(item);
     QCOMPARE(item->statusTip(), QStringLiteral("Show or hide the build output pane"));
+    // Before the pane is made the item reads as for a hidden pane, and opening the menu makes
+    // none.
     frame->UpdateMenu(view);
     QVERIFY(item->isEnabled() && item->isCheckable() && !item->isChecked());
+    QVERIFY(!pane());
     item->trigger();
     QVERIFY(pane()->isVisible());
+    QCOMPARE(frame->dockWidgetArea(pane()), Qt::BottomDockWidgetArea);
     frame->UpdateMenu(view);
     QVERIFY(item->isChecked());
     item->trigger();
@@ -325,6 +330,9 @@ void TestBuildOutput::nextAndPreviousAreDisabledWithoutMessages()
     QVERIFY(!frame->IsCommandEnabled(ID_PREV_MESSAGE));
     press(Qt::Key_F4);
     QVERIFY(m_bench->documents().empty());
+    // Nor do the keys make the pane, or fail for want of one.
+    press(Qt::Key_F4, Qt::ShiftModifier);
+    QVERIFY(!pane());
     build(kTwoErrors);
     QVERIFY(frame->IsCommandEnabled(ID_NEXT_MESSAGE));
     // Hidden, the pane still knows its messages: F4 opens it again.
