@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <initializer_list>
 #include <poll.h>
 #include <string>
 #include <sys/inotify.h>
@@ -281,12 +282,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench: no X display with the XTest and DAMAGE extensions\n");
         return 1;
     }
-    const std::string limitFile = s.dir + "/open-1mb.java";
-    writeFile(limitFile, sourceText(1'048'575, false));
-    startupAndOpen(x, s, limitFile);
-    handover(x, s, sourceText(1'048'575, false));
+    // BENCH_X_FIGURE=NAME runs only the part of the run that measures that figure.
+    const char* only = std::getenv("BENCH_X_FIGURE");
+    const auto wanted = [only](std::initializer_list<const char*> figures) {
+        if (!only || !*only)
+            return true;
+        for (const char* figure : figures) {
+            if (std::string(figure) == only)
+                return true;
+        }
+        return false;
+    };
+    if (wanted({"startup", "open_1mb", "rss_1mb"})) {
+        const std::string limitFile = s.dir + "/open-1mb.java";
+        writeFile(limitFile, sourceText(1'048'575, false));
+        startupAndOpen(x, s, limitFile);
+    }
+    if (wanted({"handover_1mb"}))
+        handover(x, s, sourceText(1'048'575, false));
     // Typing needs room under the size limit.
-    typing(x, s, "key_end_1mb", sourceText(1'000'000, false), true);
-    typing(x, s, "key_oneline_1mb", sourceText(1'000'000, true), false);
+    if (wanted({"key_end_1mb", "save_1mb"}))
+        typing(x, s, "key_end_1mb", sourceText(1'000'000, false), true);
+    if (wanted({"key_oneline_1mb"}))
+        typing(x, s, "key_oneline_1mb", sourceText(1'000'000, true), false);
     return 0;
 }
