@@ -2,10 +2,14 @@
 // The editor of a source document: one edit filling its window, the text coloured as Java, with
 // a font that the user chooses for this window alone.
 
+#include "editor/LongLineCount.h"
 #include "platform/EditView.h"
 
 #include <QFont>
 #include <optional>
+
+class CLongLineJavaLexer;
+class QsciLexerJava;
 
 class COrvalisView : public CEditView {
     Q_OBJECT
@@ -21,6 +25,23 @@ public:
     // The font chosen at the latest Change Font that ended with OK; empty before.
     const std::optional<QFont>& font() const { return m_font; }
 
+    void OnInitialUpdate() override;
+
+    // Whether the text is coloured by the quick rule for documents with a line longer than
+    // CLongLineCount::kLimit bytes, rather than by the Java lexer.
+    bool IsColouringLongLines() const;
+
 private:
+    void onTextModified(int pos, int type, const char* text, int length);
+    void scheduleLexerCheck();
+    // Takes the lexer that the lines of the text call for.
+    void chooseLexer();
+
     std::optional<QFont> m_font;
+    QsciLexerJava* m_pJavaLexer;
+    CLongLineJavaLexer* m_pLongLineLexer = nullptr; // made when first needed
+    CLongLineCount m_longLines;
+    long m_nEndStyledBefore = 0;
+    bool m_bLexerCheckPending = false;
+    bool m_bNoticesForCount = false;
 };

@@ -1,0 +1,187 @@
+#include "editor/LongLineJavaLexer.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Bytes read at first around a change; a token or a run longer than this reads more.
+constexpr long kFirstWindow = 1024;
+
+} // namespace
+
+CLongLineJavaLexer::CLongLineJavaLexer(QObject* parent)
+    : QsciLexerCustom(parent), m_styler(m_model.keywords(1))
+{
+}
+
+CLongLineJavaLexer::~CLongLineJavaLexer() = default;
+
+const char* CLongLineJavaLexer::language() const
+{
+    return m_model.language();
+}
+
+QString CLongLineJavaLexer::description(int style) const
+{
+    return m_model.description(style);
+}
+
+int CLongLineJavaLexer::braceStyle() const
+{
+    return m_model.braceStyle();
+}
+
+const char* CLongLineJavaLexer::wordCharacters() const
+{
+    return m_model.wordCharacters();
+}
+
+QStringList CLongLineJavaLexer::autoCompletionWordSeparators() const
+{
+    return m_model.autoCompletionWordSeparators();
+}
+
+const char* CLongLineJavaLexer::blockStart(int* style) const
+{
+    return m_model.blockStart(style);
+}
+
+const char* CLongLineJavaLexer::blockEnd(int* style) const
+{
+    return m_model.blockEnd(style);
+}
+
+const char* CLongLineJavaLexer::blockStartKeyword(int* style) const
+{
+    return m_model.blockStartKeyword(style);
+}
+
+QColor CLongLineJavaLexer::defaultColor(int style) const
+{
+    return m_model.defaultColor(style);
+}
+
+bool CLongLineJavaLexer::defaultEolFill(int style) const
+{
+    return m_model.defaultEolFill(style);
+}
+
+QFont CLongLineJavaLexer::defaultFont(int style) const
+{
+    return m_model.defaultFont(style);
+}
+
+QColor CLongLineJavaLexer::defaultPaper(int style) const
+{
+    return m_model.defaultPaper(style);
+}
+
+long CLongLineJavaLexer::send(unsigned msg, unsigned long w, long l) const
+{
+    return editor()->SendScintilla(msg, w, l);
+}
+
+QByteArray CLongLineJavaLexer::styledText(long from, long to) const
+{
+    // Two bytes for each position and two zero bytes at the end.
+    QByteArray styled(2 * (to - from) + 2, '\0');
+    editor()->SendScintilla(Sci::SCI_GETSTYLEDTEXT, from, to, styled.data());
+    styled.chop(2);
+    return styled;
+}
+
+void CLongLineJavaLexer::styleText(int, int end)
+{
+    if (!editor())
+        return;
+    // The control offers the start of the line that holds the end of the styled text, which
+    // for a long line is far behind it.
+    const long endStyled = send(Sci::SCI_GETENDSTYLED);
+    if (endStyled >= end)
+        return;
+    const long length = send(Sci::SCI_GETLENGTH);
+    restyle(runStart(endStyled), length, std::min<long>(end, length));
+}
+
+void CLongLineJavaLexer::TextChanged(long pos, long inserted, long removed, long endStyledBefore)
+{
+    if (!editor())
+        return;
+    // Nothing after the change was styled: the next paint styles from before it.
+    if (endStyledBefore <= pos + removed)
+        return;
+    const long validEnd = endStyledBefore + inserted - removed;
+    const long reached = restyle(runStart(pos), pos + inserted, validEnd);
+    if (reached > send(Sci::SCI_GETENDSTYLED))
+        send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(reached));
+}
+
+long CLongLineJavaLexer::runStart(long pos) const
+{
+    if (pos <= 0)
+        return 0;
+    const long style = send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos - 1));
+    long window = kFirstWindow;
+    long start = pos - 1;
+    while (start > 0) {
+        const long from = std::max(0L, start - window);
+        const QByteArray styled = styledText(from, start);
+        for (long at = start - 1; at >= from; --at) {
+            if (static_cast<unsigned char>(styled[qsizetype(2 * (at - from) + 1)]) != style)
+                return at + 1;
+        }
+        start = from;
+        window *= 4;
+    }
+    return 0;
+}
+
+long CLongLineJavaLexer::restyle(long from, long changeEnd, long validEnd)
+{
+    const long length = send(Sci::SCI_GETLENGTH);
+    long windowEnd = std::min(length, std::min(changeEnd, validEnd) + kFirstWindow);
+    QByteArray styled = styledText(from, windowEnd);
+    QByteArray bytes;
+    const auto readBytes = [&] {
+        bytes.resize(styled.size() / 2);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = styled[2 * i];
+    };
+    readBytes();
+    std::vector<char> styles;
+    const auto oldStyle = [&](long pos) { return styled[qsizetype(2 * (pos - from) + 1)]; };
+    long at = from;
+    long reached = from;
+    for (;;) {
+        const CJavaQuickStyler::Token token = m_styler.Next(bytes, at - from);
+        const long end = from + token.end;
+        if (end >= windowEnd && windowEnd < length) {
+            // The token may go on: read further and take it again.
+            windowEnd = std::min(length, from + 4 * (windowEnd - from));
+            styled = styledText(from, windowEnd);
+            readBytes();
+            continue;
+        }
+        styles.resize(size_t(end - from), char(token.style));
+        at = end;
+        if (end >= validEnd) {
+            reached = end;
+            break;
+        }
+        // Where the old styles change too, past the change, the old scan was between tokens
+        // as this one is, and both go on alike from here.
+        if (end > changeEnd && oldStyle(end - 1) != oldStyle(end)) {
+            reached = validEnd;
+            break;
+        }
+    }
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from));
+    editor()->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<uintptr_t>(at - from),
+                            static_cast<const char*>(styles.data()));
+    return reached;
+}
