@@ -167,8 +167,8 @@ void CMainFrame::ShowToolOutput(CToolOutput& output, bool bBuild)
     if (!output.m_bRan)
         return;
     const auto mode = bBuild ? CBuildOutputPane::Mode::Build : CBuildOutputPane::Mode::Run;
-    auto* pane = static_cast<CBuildOutputPane*>(EnsureControlBar(IDW_BUILD_OUTPUT));
-    if (pane->ShowOutput(output, mode))
+    auto* pane = qobject_cast<CBuildOutputPane*>(EnsureControlBar(IDW_BUILD_OUTPUT));
+    if (pane && pane->ShowOutput(output, mode))
         pane->show();
     output = CToolOutput();
 }
