@@ -4,8 +4,10 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <Qsci/qscilexer.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +22,43 @@ bool isBlank(char c)
 CEditCtrl::CEditCtrl(QWidget* pParent) : QsciScintilla(pParent)
 {
     connect(this, &QsciScintilla::linesChanged, this, &CEditCtrl::updateLineNumberWidth);
+    // The component's own handler counts the caret's column from the start of its line at every
+    // move, for cursorPositionChanged, which in a line of a megabyte costs milliseconds a key;
+    // this one does the same brace matching and counts only while the signal has a listener.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CEditCtrl::updateUi);
+}
+
+void CEditCtrl::updateUi()
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (caret != m_nLastCaret) {
+        m_nLastCaret = caret;
+        if (isSignalConnected(QMetaMethod::fromSignal(&QsciScintilla::cursorPositionChanged))) {
+            const auto pos = static_cast<unsigned long>(caret);
+            emit cursorPositionChanged(int(SendScintilla(SCI_LINEFROMPOSITION, pos)),
+                                       int(SendScintilla(SCI_GETCOLUMN, pos)));
+        }
+    }
+    if (braceMatching() != NoBraceMatch)
+        matchBraces();
+}
+
+void CEditCtrl::matchBraces()
+{
+    long brace = -1;
+    long other = -1;
+    findMatchingBrace(brace, other, braceMatching());
+    if (brace >= 0 && other < 0) {
+        SendScintilla(SCI_BRACEBADLIGHT, static_cast<unsigned long>(brace));
+        SendScintilla(SCI_SETHIGHLIGHTGUIDE, 0UL);
+        return;
+    }
+    SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(brace), other);
+    // The indentation guide of the pair, at the column of the brace further left.
+    const long column = std::min(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(brace)),
+                                 SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(other)));
+    SendScintilla(SCI_SETHIGHLIGHTGUIDE, static_cast<unsigned long>(column));
 }
 
 void CEditCtrl::SetTextFont(const QFont& font)

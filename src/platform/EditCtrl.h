@@ -37,6 +37,11 @@ private:
     long sizeInHundredths(const QFont& font) const;
     void updateLineNumberWidth();
 
+    // What the component does when the caret or the text has changed: brace matching, and the
+    // caret's place for whoever listens to cursorPositionChanged.
+    void updateUi();
+    void matchBraces();
+
     bool isMenuKey(const QKeyEvent* event) const;
     bool typeOutsideTheBasicPlane(const QKeyEvent* event);
     bool breakLineWithIndent(const QKeyEvent* event);
@@ -44,4 +49,5 @@ private:
     QFont m_textFont;
     bool m_bLineNumbers = false;
     int m_nNumberDigits = 0;
+    long m_nLastCaret = -1;
 };
