@@ -280,6 +280,11 @@ void TestShellOpenChannel::oversizedOrBrokenRequestsAreDropped_data()
     QTest::newRow("impossible count") << QByteArray("ORVL\xff\xff\xff\xff", 8);
     QTest::newRow("string cut short") << QByteArray("ORVL\0\0\0\1\0\0\0\x10\0a", 14);
     QTest::newRow("not ours") << QByteArray("GET / HTTP/1.0\r\n\r\n");
+    // A whole request of ours, then padding past the limit: neither the whole nor the part that
+    // fits under the limit counts.
+    QTest::newRow("our request padded past 1 MiB")
+        << ourMessage({"[open(\"/padded\")]"}) +
+               QByteArray(CShellOpenChannel::kMaxRequestBytes, 'p');
 }
 
 void TestShellOpenChannel::oversizedOrBrokenRequestsAreDropped()
