@@ -258,10 +258,14 @@ void TestShellOpenChannel::channelLivesInAPrivateFolder()
         QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0755) == 0);
     const QString name = uniqueName("folder");
     CShellOpenChannel channel(name);
+    // Nothing masked off: the socket's own mode is the listener's doing.
+    const mode_t savedMask = ::umask(0);
     const bool listening = channel.Listen();
+    ::umask(savedMask);
     qputenv("TMPDIR", savedTemp);
 
     QVERIFY(listening);
+    QCOMPARE(modeOf(name), 0700u);
     const QString folder = QFileInfo(name).absolutePath();
     QCOMPARE(folder, runtime == QLatin1String("private")
                          ? m_runtime->path()
