@@ -13,11 +13,12 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -123,6 +124,7 @@ private slots:
     void whatElseIsAtTheNameIsLeftAlone();
     void closingRemovesOnlyItsOwnSocket();
     void anotherUsersRequestIsRefused();
+    void nameHeldByAnotherUserGetsNothing_data();
     void nameHeldByAnotherUserGetsNothing();
 
 private:
@@ -568,10 +570,19 @@ void TestShellOpenChannel::anotherUsersRequestIsRefused()
     QCOMPARE(received[0].first().toString(), QStringLiteral("[open(\"/mine\")]"));
 }
 
+void TestShellOpenChannel::nameHeldByAnotherUserGetsNothing_data()
+{
+    QTest::addColumn<bool>("fileMadeOurs");
+    QTest::newRow("the other user's socket") << false;
+    // Only the listener's own user, read from the connection, stands in the launch's way then.
+    QTest::newRow("socket file handed to us") << true;
+}
+
 // Another user made our private folder's name first and listens there: no instance of ours takes
 // that folder, and a launch hands nothing over, so the file names stay ours.
 void TestShellOpenChannel::nameHeldByAnotherUserGetsNothing()
 {
+    QFETCH(bool, fileMadeOurs);
     if (::geteuid() != 0)
         QSKIP("needs root: the other user's listener is made with setuid");
     QTemporaryDir temp;
@@ -619,6 +630,8 @@ void TestShellOpenChannel::nameHeldByAnotherUserGetsNothing()
     ::close(go[0]);
     char ready = 0;
     QCOMPARE(::read(pipe[0], &ready, 1), ssize_t(1));
+    if (fileMadeOurs)
+        QVERIFY(::chown(QFile::encodeName(name).constData(), ::geteuid(), ::getegid()) == 0);
 
     CShellOpenChannel channel(name);
     QVERIFY(!channel.Listen());
