@@ -41,6 +41,23 @@ inline int rawConnect(const QString& path)
     return -1;
 }
 
+// A socket connected without waiting, or -1 with the reason in *error (EAGAIN when the
+// listener's queue is full).
+inline int rawConnectNow(const QString& path, int* error)
+{
+    const sockaddr_un address = rawAddress(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        *error = errno;
+        return -1;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    *error = errno;
+    ::close(fd);
+    return -1;
+}
+
 // A non-blocking listening socket, or -1.
 inline int rawListen(const QString& path)
 {

@@ -7,6 +7,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -104,6 +106,7 @@ private slots:
     void channelHandsRequestsOverInOrder();
     void nobodyListeningMeansNoHandOver();
     void secondInstanceCannotTakeTheName();
+    void instanceWithAFullQueueKeepsTheName();
     void nameLeftByACrashedInstanceIsTakenOver();
     void requestFromAnotherSessionDoesNotArrive_data();
     void requestFromAnotherSessionDoesNotArrive();
@@ -179,6 +182,38 @@ void TestShellOpenChannel::secondInstanceCannotTakeTheName()
     QTRY_COMPARE(received.size(), 1);
     QTest::qWait(50);
     QCOMPARE(received.size(), 1);
+}
+
+// A live instance that has not got round to accepting, its queue full, is no crashed one: its
+// name stays its own.
+void TestShellOpenChannel::instanceWithAFullQueueKeepsTheName()
+{
+    const QString name = uniqueName("busy");
+    const QByteArray path = QFile::encodeName(name);
+    const int listener = rawListen(name);
+    QVERIFY(listener >= 0);
+    std::vector<int> queued;
+    const auto closeAll = qScopeGuard([&] {
+        for (const int fd : queued)
+            ::close(fd);
+        ::close(listener);
+    });
+    int error = 0;
+    while (queued.size() < 64) {
+        const int fd = rawConnectNow(name, &error);
+        if (fd < 0)
+            break;
+        queued.push_back(fd);
+    }
+    QCOMPARE(error, EAGAIN);
+    struct stat before {};
+    QVERIFY(::lstat(path.constData(), &before) == 0);
+
+    CShellOpenChannel channel(name);
+    QVERIFY(!channel.Listen());
+    struct stat after {};
+    QVERIFY(::lstat(path.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
 }
 
 void TestShellOpenChannel::nameLeftByACrashedInstanceIsTakenOver()
