@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -119,6 +120,8 @@ private slots:
     void largeRequestArrivesWhole_data();
     void largeRequestArrivesWhole();
     void stuckSenderDoesNotHoldUpOthers();
+    void sendersAtTheSameTimeAreKeptApart();
+    void connectionsWaitWhileNoDescriptorIsFree();
     void senderThatDoesNotFinishIsCutOff_data();
     void senderThatDoesNotFinishIsCutOff();
     void nameThatDoesNotFitIsRefused_data();
@@ -427,6 +430,64 @@ void TestShellOpenChannel::stuckSenderDoesNotHoldUpOthers()
     QTRY_COMPARE(received.size(), 3);
     QCOMPARE(receivedStrings(received),
              QStringList({"[open(\"/a\")]", "[open(\"/b\")]", "[open(\"/c\")]"}));
+}
+
+// Many launches at once, their bytes arriving interleaved: each request comes out whole.
+void TestShellOpenChannel::sendersAtTheSameTimeAreKeptApart()
+{
+    const QString name = uniqueName("crowd");
+    CShellOpenChannel channel(name);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    QStringList requests;
+    {
+        std::vector<std::unique_ptr<RawSender>> senders;
+        for (int i = 0; i < 16; ++i) {
+            requests << QStringLiteral("[open(\"/crowd/%1.java\")]").arg(i);
+            senders.push_back(std::make_unique<RawSender>(name, ourMessage({requests.last()}), 3));
+        }
+        QTRY_COMPARE(received.size(), requests.size());
+    }
+    QStringList arrived = receivedStrings(received);
+    arrived.sort();
+    requests.sort();
+    QCOMPARE(arrived, requests);
+}
+
+// Out of file descriptors, the instance cannot take a waiting launch's connection; it tries again
+// later rather than giving up on it or on the launches after it.
+void TestShellOpenChannel::connectionsWaitWhileNoDescriptorIsFree()
+{
+    const QString name = uniqueName("nofd");
+    CShellOpenChannel channel(name);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    // Written and closed: it waits in the listener's queue.
+    QVERIFY(sendFromOutside(name, {"[open(\"/waited\")]"}));
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
+    {
+        // Every free descriptor under a low limit taken; the event loop's own poll still fits.
+        rlimit low = saved;
+        low.rlim_cur = qMin<rlim_t>(saved.rlim_cur, 256);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &low) == 0);
+        std::vector<int> taken;
+        const auto restore = qScopeGuard([&] {
+            for (const int fd : taken)
+                ::close(fd);
+            ::setrlimit(RLIMIT_NOFILE, &saved);
+        });
+        for (int fd; taken.size() < low.rlim_cur && (fd = ::dup(STDERR_FILENO)) >= 0;)
+            taken.push_back(fd);
+        QCOMPARE(errno, EMFILE);
+        // Every accept fails meanwhile.
+        QTest::qWait(300);
+        QCOMPARE(received.size(), 0);
+    }
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received[0].first().toString(), QStringLiteral("[open(\"/waited\")]"));
+    QVERIFY(sendFromOutside(name, {"[open(\"/next\")]"}));
+    QTRY_COMPARE(received.size(), 2);
 }
 
 void TestShellOpenChannel::senderThatDoesNotFinishIsCutOff_data()
