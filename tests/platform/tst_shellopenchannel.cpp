@@ -261,13 +261,14 @@ void TestShellOpenChannel::requestFromAnotherSessionDoesNotArrive()
         qunsetenv("DISPLAY");
     const QByteArray savedSession = qgetenv("XDG_SESSION_ID");
     qputenv(variable.constData(), here);
-    CShellOpenChannel channel(uniqueName("session"));
+    const QString hereName = uniqueName("session");
+    CShellOpenChannel channel(hereName);
     QVERIFY(channel.Listen());
     QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
 
     qputenv(variable.constData(), there);
     const QString otherName = uniqueName("session");
-    QVERIFY(otherName != uniqueName("other"));
+    QVERIFY(otherName != hereName);
     QVERIFY(!sendFromOutside(otherName, {"[open(\"/from/there\")]"}));
     qputenv(variable.constData(), here);
     QVERIFY(sendFromOutside(uniqueName("session"), {"[open(\"/from/here\")]"}));
