@@ -119,6 +119,7 @@ private slots:
     void requestArrivingInPiecesIsWhole();
     void largeRequestArrivesWhole_data();
     void largeRequestArrivesWhole();
+    void listenerGoneMidRequestFailsTheSend();
     void stuckSenderDoesNotHoldUpOthers();
     void sendersAtTheSameTimeAreKeptApart();
     void connectionsWaitWhileNoDescriptorIsFree();
@@ -408,6 +409,22 @@ void TestShellOpenChannel::largeRequestArrivesWhole()
         expected.prepend(request);
     QTRY_COMPARE(received.size(), expected.size());
     QVERIFY(receivedStrings(received) == expected);
+}
+
+// The listener goes away in the middle of a request too large to wait in the socket: the
+// launch's write fails, and the launch is not killed for writing to a closed socket.
+void TestShellOpenChannel::listenerGoneMidRequestFailsTheSend()
+{
+    const QString name = uniqueName("gone");
+    const int listener = rawListen(name);
+    QVERIFY(listener >= 0);
+    const auto closeListener = qScopeGuard([&] { ::close(listener); });
+    AsyncSend send(name, {QString(CShellOpenChannel::kMaxRequestBytes / 2 - 8, 'g')});
+    int peer = -1;
+    QTRY_VERIFY(peer >= 0 || (peer = ::accept(listener, nullptr, nullptr)) >= 0);
+    ::close(peer);
+    QTRY_VERIFY(send.Done());
+    QVERIFY(!send.Delivered());
 }
 
 void TestShellOpenChannel::stuckSenderDoesNotHoldUpOthers()
