@@ -7,6 +7,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -130,6 +131,7 @@ private slots:
     void whatElseIsAtTheNameIsLeftAlone_data();
     void whatElseIsAtTheNameIsLeftAlone();
     void closingRemovesOnlyItsOwnSocket();
+    void programsStartedLaterDoNotHoldTheChannel();
     void anotherUsersRequestIsRefused();
     void nameHeldByAnotherUserGetsNothing_data();
     void nameHeldByAnotherUserGetsNothing();
@@ -647,6 +649,31 @@ void TestShellOpenChannel::closingRemovesOnlyItsOwnSocket()
     first.reset();
     QVERIFY(sendFromOutside(name, {"[open(\"/a\")]"}));
     QTRY_COMPARE(received.size(), 1);
+}
+
+// A program the instance starts (the compiler, the user's program) must hold neither the
+// listening socket nor a sender's connection: after a crash of the instance the name would still
+// look alive, and later launches would hand their files to nobody.
+void TestShellOpenChannel::programsStartedLaterDoNotHoldTheChannel()
+{
+    const QString name = uniqueName("inherit");
+    CShellOpenChannel channel(name);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    const int stuck = rawConnect(name);
+    QVERIFY(stuck >= 0);
+    const auto closeStuck = qScopeGuard([&] { ::close(stuck); });
+    // Accepted after the stuck one, so both connections are open in the instance now.
+    QVERIFY(sendFromOutside(name, {"[open(\"/a\")]"}));
+    QTRY_COMPARE(received.size(), 1);
+
+    QProcess child;
+    child.start(QStringLiteral("/bin/ls"),
+                {QStringLiteral("-l"), QStringLiteral("/proc/self/fd/")});
+    QVERIFY(child.waitForFinished(20000));
+    const QByteArray descriptors = child.readAllStandardOutput();
+    QVERIFY(descriptors.contains(" 2 -> "));
+    QVERIFY2(!descriptors.contains("socket:"), descriptors.constData());
 }
 
 void TestShellOpenChannel::anotherUsersRequestIsRefused()
