@@ -5,13 +5,17 @@
 #include "editor/LongLineJavaLexer.h"
 #include "platform/CmdTarget.h"
 #include "platform/Document.h"
+#include "platform/EditAccessibility.h"
 #include "platform/MDIFrameWnd.h"
 #include "platform/UserInterface.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
 
+#include <QKeyEvent>
 #include <Qsci/qscilexerjava.h>
 #include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
 
 COrvalisView::COrvalisView() : m_pJavaLexer(new QsciLexerJava(this))
 {
@@ -41,6 +45,56 @@ void COrvalisView::OnInitialUpdate()
         m_longLines.Recount(GetEditCtrl());
         chooseLexer();
     }
+}
+
+bool COrvalisView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &GetEditCtrl() && event->type() == QEvent::KeyPress &&
+        typeIntoLongLines(static_cast<const QKeyEvent*>(event)))
+        return true;
+    return CEditView::eventFilter(watched, event);
+}
+
+bool COrvalisView::typeIntoLongLines(const QKeyEvent* event)
+{
+    using Sci = QsciScintillaBase;
+    QsciScintilla& edit = GetEditCtrl();
+    // The plain case only: printable text with no modifier but Shift, one empty selection, no
+    // list, tip, overtype or read-only text, nobody listening through accessibility. The
+    // component would insert it, lay the line out for the caret, and only then could the
+    // restyle run, from the notice after the change, which costs QScintilla a count of the
+    // characters before the caret for its accessibility event; so the text goes in without that
+    // notice, is restyled, and only then does the caret move past it.
+    const QString text = event->text();
+    if (!IsColouringLongLines() || CEditAccessibility::IsActive() || text.isEmpty() ||
+        (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) ||
+        std::any_of(text.begin(), text.end(),
+                    [](QChar c) { return !c.isPrint() || c.isSurrogate(); }) ||
+        edit.SendScintilla(Sci::SCI_GETSELECTIONS) != 1 ||
+        !edit.SendScintilla(Sci::SCI_GETSELECTIONEMPTY) ||
+        edit.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) > 0 ||
+        edit.SendScintilla(Sci::SCI_GETOVERTYPE) || edit.SendScintilla(Sci::SCI_GETREADONLY) ||
+        edit.isListActive() || edit.isCallTipActive())
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    const long caret = edit.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long length = edit.SendScintilla(Sci::SCI_GETLENGTH);
+    SetChangeNotices(false);
+    edit.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(caret), bytes.constData());
+    SetChangeNotices(true);
+    // Refused whole at the length limit, as the component's typing would be.
+    if (edit.SendScintilla(Sci::SCI_GETLENGTH) != length + bytes.size())
+        return true;
+    m_longLines.AfterInsert(bytes);
+    if (IsColouringLongLines())
+        m_pLongLineLexer->TextChanged(caret, bytes.size(), 0, m_nEndStyledBefore);
+    if ((m_longLines.Count() > 0) != IsColouringLongLines())
+        scheduleLexerCheck();
+    // Moving right a character at a time keeps the caret in view, shows it at once and keeps
+    // its column for Up and Down, as typing does.
+    for (qsizetype i = 0; i < text.size(); ++i)
+        edit.SendScintilla(Sci::SCI_CHARRIGHT);
+    return true;
 }
 
 bool COrvalisView::IsColouringLongLines() const

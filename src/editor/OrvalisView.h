@@ -9,6 +9,7 @@
 #include <optional>
 
 class CLongLineJavaLexer;
+class QKeyEvent;
 class QsciLexerJava;
 
 class COrvalisView : public CEditView {
@@ -31,7 +32,12 @@ public:
     // CLongLineCount::kLimit bytes, rather than by the Java lexer.
     bool IsColouringLongLines() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Types the key's text in a long-line document: see the source.
+    bool typeIntoLongLines(const QKeyEvent* event);
     void onTextModified(int pos, int type, const char* text, int length);
     void scheduleLexerCheck();
     // Takes the lexer that the lines of the text call for.

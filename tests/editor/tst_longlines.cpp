@@ -5,6 +5,8 @@
 #include "editor/JavaQuickStyler.h"
 #include "editor/LongLineCount.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qscilexerjava.h>
@@ -82,6 +84,18 @@ QByteArray stylesOf(const Editor& e)
     return styles;
 }
 
+// Types each character as a key of its own that carries it as text, as a keyboard layout
+// would for a character it has a key for.
+void typeKeys(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
 // Lets the queued lexer choice happen and the control paint (and so style) what it shows.
 void settle(const Editor& e)
 {
@@ -105,6 +119,9 @@ private slots:
     void restyleMatchesAFreshOne_data();
     void restyleMatchesAFreshOne();
     void typingKeepsBytesFlagAndUndo();
+    void typingAsTheComponentDoes_data();
+    void typingAsTheComponentDoes();
+    void typingAtTheLengthLimit();
 };
 
 void TestLongLines::quickStylesOfTokens_data()
@@ -282,6 +299,7 @@ void TestLongLines::restyleMatchesAFreshOne()
                 e.edit().SendScintilla(Sci::SCI_INSERTTEXT, ulong(pos), arg.constData());
         }
         settle(e);
+        settle(e);
         const QByteArray kept = stylesOf(e);
         e.send(Sci::SCI_COLOURISE, 0, -1);
         QCOMPARE(stylesOf(e), kept);
@@ -302,6 +320,75 @@ void TestLongLines::typingKeepsBytesFlagAndUndo()
     QCOMPARE(int(e.send(Sci::SCI_GETSTYLEAT, ulong(text.size()))), int(QsciLexerCPP::Identifier));
     e.send(Sci::SCI_UNDO);
     QCOMPARE(e.bytes(), text);
+}
+
+void TestLongLines::typingAsTheComponentDoes_data()
+{
+    QTest::addColumn<qsizetype>("lineLength");
+    QTest::addColumn<long>("caret");    // from the end
+    QTest::addColumn<long>("selected"); // bytes before the caret
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QByteArray>("typed");
+    // The same keys in a line at the limit (the component types them) and past it.
+    for (const qsizetype length : {qsizetype(kLimit), qsizetype(kLimit + 1)}) {
+        const QByteArray tag = length > kLimit ? "quick: " : "component: ";
+        QTest::newRow(tag + "at the end")
+            << length << 0L << 0L << QStringLiteral("ab c") << QByteArray("ab c");
+        QTest::newRow(tag + "in the middle")
+            << length << 100L << 0L << QStringLiteral("x;") << QByteArray("x;");
+        QTest::newRow(tag + "not ASCII") << length << 0L << 0L << QStringLiteral("\u00E9\u20AC")
+                                         << QByteArray("\xC3\xA9\xE2\x82\xAC");
+        QTest::newRow(tag + "over a selection")
+            << length << 0L << 3L << QStringLiteral("z") << QByteArray("z");
+    }
+}
+
+void TestLongLines::typingAsTheComponentDoes()
+{
+    QFETCH(qsizetype, lineLength);
+    QFETCH(long, caret);
+    QFETCH(long, selected);
+    QFETCH(QString, keys);
+    QFETCH(QByteArray, typed);
+    Editor e;
+    const QByteArray text = longLine(lineLength);
+    e.start(text);
+    settle(e);
+    QCOMPARE(e.view->IsColouringLongLines(), lineLength > kLimit);
+    const long at = long(text.size()) - caret;
+    e.send(Sci::SCI_SETSEL, ulong(at - selected), at);
+    typeKeys(&e.edit(), keys);
+    settle(e);
+    const QByteArray expected = text.left(at - selected) + typed + text.mid(at);
+    QCOMPARE(e.bytes(), expected);
+    QCOMPARE(e.send(Sci::SCI_GETCURRENTPOS), at - selected + long(typed.size()));
+    QVERIFY(e.send(Sci::SCI_GETSELECTIONEMPTY));
+    QVERIFY(e.doc->IsModified());
+    // The keys are one step to undo, and it comes back whole.
+    e.send(Sci::SCI_UNDO);
+    QCOMPARE(e.bytes(), text);
+    e.send(Sci::SCI_REDO);
+    QCOMPARE(e.bytes(), expected);
+    if (e.view->IsColouringLongLines()) {
+        settle(e);
+        const QByteArray kept = stylesOf(e);
+        e.send(Sci::SCI_COLOURISE, 0, -1);
+        QCOMPARE(stylesOf(e), kept);
+    }
+}
+
+void TestLongLines::typingAtTheLengthLimit()
+{
+    Editor e;
+    const QByteArray text = longLine(CEditView::kMaxText);
+    e.startAtEnd(text);
+    settle(e);
+    QVERIFY(e.view->IsColouringLongLines());
+    QTest::keyClick(&e.edit(), Qt::Key_A);
+    settle(e);
+    QCOMPARE(e.bytes(), text);
+    QVERIFY(!e.doc->IsModified());
+    QCOMPARE(e.send(Sci::SCI_GETCURRENTPOS), long(text.size()));
 }
 
 QTEST_MAIN(TestLongLines)
