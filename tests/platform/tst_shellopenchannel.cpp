@@ -109,6 +109,7 @@ private slots:
     void nobodyListeningMeansNoHandOver();
     void secondInstanceCannotTakeTheName();
     void instanceWithAFullQueueKeepsTheName();
+    void launchWaitsWhileTheQueueIsFull();
     void nameLeftByACrashedInstanceIsTakenOver();
     void requestFromAnotherSessionDoesNotArrive_data();
     void requestFromAnotherSessionDoesNotArrive();
@@ -220,6 +221,49 @@ void TestShellOpenChannel::instanceWithAFullQueueKeepsTheName()
     struct stat after {};
     QVERIFY(::lstat(path.constData(), &after) == 0);
     QCOMPARE(after.st_ino, before.st_ino);
+}
+
+// An instance slow to accept, its queue full for a moment, still gets the launch's request: the
+// launch asks again until its time is up rather than giving up at the first full queue.
+void TestShellOpenChannel::launchWaitsWhileTheQueueIsFull()
+{
+    const QString name = uniqueName("queue");
+    const int listener = rawListen(name);
+    QVERIFY(listener >= 0);
+    std::vector<int> queued;
+    const auto closeAll = qScopeGuard([&] {
+        for (const int fd : queued)
+            ::close(fd);
+        ::close(listener);
+    });
+    int error = 0;
+    for (int fd; queued.size() < 64 && (fd = rawConnectNow(name, &error)) >= 0;)
+        queued.push_back(fd);
+    QCOMPARE(error, EAGAIN);
+
+    // Given up, but still in the queue until they are taken.
+    for (const int fd : queued)
+        ::close(fd);
+    queued.clear();
+
+    const QStringList requests{"[open(\"/queued\")]"};
+    AsyncSend send(name, requests);
+    QByteArray bytes;
+    const auto takeWaiting = [&] {
+        for (int peer; (peer = ::accept(listener, nullptr, nullptr)) >= 0;) {
+            char buffer[4096];
+            for (ssize_t got; (got = ::read(peer, buffer, sizeof buffer)) > 0;)
+                bytes.append(buffer, qsizetype(got));
+            ::close(peer);
+        }
+        return send.Done();
+    };
+    // The launch meets the full queue first, most likely; then the instance takes what waits.
+    QTest::qWait(100);
+    QTRY_VERIFY(takeWaiting());
+    takeWaiting();
+    QVERIFY(send.Delivered());
+    QCOMPARE(bytes, ourMessage(requests));
 }
 
 void TestShellOpenChannel::nameLeftByACrashedInstanceIsTakenOver()
