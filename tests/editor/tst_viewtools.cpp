@@ -5,6 +5,7 @@
 #include "Workbench.h"
 #include "common/EditStyles.h"
 #include "common/ScriptedUi.h"
+#include "editor/LongLineCount.h"
 #include "editor/OrvalisView.h"
 #include "platform/EditCtrl.h"
 #include "platform/FindReplaceDialog.h"
@@ -24,6 +25,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qscilexerjava.h>
 
 namespace {
 
@@ -70,6 +73,7 @@ private slots:
     void drawnFontIsTheOneTheControlDraws();
     void windowsOfOneDocumentShareTheText();
     void closingTheFirstOfTwoWindowsKeepsTheText();
+    void windowsOfOneDocumentColourLongLinesAlike();
     void pasteFollowsTheClipboardAsItChanges();
     void findAndReplaceOpenFromTheKeysOneAtATime();
     void findAndReplaceKeysOpenNothingInAnEmptyDocument_data();
@@ -302,6 +306,39 @@ void TestViewTools::windowsOfOneDocumentShareTheText()
     QVERIFY(wb.frame()->SendCommand(ID_FILE_SAVE));
     QCOMPARE(Workbench::fileBytes(file), Workbench::text(doc));
     QVERIFY(!doc->IsModified());
+}
+
+void TestViewTools::windowsOfOneDocumentColourLongLinesAlike()
+{
+    using Sci = QsciScintillaBase;
+    Workbench wb;
+    CDocument* doc = wb.newDocument();
+    COrvalisView* first = orvalisView(doc);
+    QByteArray line;
+    while (line.size() <= CLongLineCount::kLimit)
+        line += "int value = counter + 42; ";
+    first->SetBufferBytes("a;\r\n" + line);
+    QCoreApplication::processEvents();
+    QVERIFY(first->IsColouringLongLines());
+    // A further window takes the text with its long line.
+    QVERIFY(wb.frame()->SendCommand(ID_WINDOW_NEW));
+    COrvalisView* second = orvalisView(doc, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(second->IsColouringLongLines());
+    // A comment typed in one window colours the line in both, as a fresh styling would.
+    QsciScintilla& edit = first->GetEditCtrl();
+    edit.SendScintilla(Sci::SCI_INSERTTEXT, 3UL, "/*");
+    second->GetEditCtrl().viewport()->repaint();
+    first->GetEditCtrl().viewport()->repaint();
+    const long end = edit.SendScintilla(Sci::SCI_GETLENGTH) - 1;
+    QCOMPARE(int(second->GetEditCtrl().SendScintilla(Sci::SCI_GETSTYLEAT, ulong(end))),
+             int(QsciLexerCPP::Comment));
+    // Without the long line both go back to the Java lexer.
+    edit.SendScintilla(Sci::SCI_DELETERANGE, 3UL, end - 2);
+    QCoreApplication::processEvents();
+    QVERIFY(!first->IsColouringLongLines());
+    QVERIFY(!second->IsColouringLongLines());
+    QVERIFY(qobject_cast<QsciLexerJava*>(second->GetEditCtrl().lexer()));
 }
 
 void TestViewTools::closingTheFirstOfTwoWindowsKeepsTheText()
