@@ -86,6 +86,27 @@ void CEditCtrl::SetTextLexer(QsciLexer* pLexer)
     SetTextFont(m_textFont);
 }
 
+void CEditCtrl::setLexer(QsciLexer* pLexer)
+{
+    struct Colours {
+        long fore;
+        long back;
+    };
+    constexpr int kFirst = STYLE_DEFAULT + 1;
+    Colours kept[STYLE_LASTPREDEFINED - STYLE_DEFAULT];
+    for (int style = kFirst; style <= STYLE_LASTPREDEFINED; ++style) {
+        const auto arg = static_cast<unsigned long>(style);
+        kept[style - kFirst] = {SendScintilla(SCI_STYLEGETFORE, arg),
+                                SendScintilla(SCI_STYLEGETBACK, arg)};
+    }
+    QsciScintilla::setLexer(pLexer);
+    for (int style = kFirst; style <= STYLE_LASTPREDEFINED; ++style) {
+        const auto arg = static_cast<unsigned long>(style);
+        SendScintilla(SCI_STYLESETFORE, arg, kept[style - kFirst].fore);
+        SendScintilla(SCI_STYLESETBACK, arg, kept[style - kFirst].back);
+    }
+}
+
 void CEditCtrl::setStyleFont(int nStyle, const QFont& font)
 {
     const auto style = static_cast<unsigned long>(nStyle);

@@ -17,6 +17,9 @@ public:
     void SetTextFont(const QFont& font);
     // Colours the text with the lexer (owned by the caller), in the font of the text.
     void SetTextLexer(QsciLexer* pLexer);
+    // Takes the lexer and keeps the colours of the control's own styles (line numbers, braces,
+    // control characters), which the component resets when it changes one lexer for another.
+    void setLexer(QsciLexer* pLexer = nullptr) override;
     // The line numbers' margin, as wide as the highest number needs.
     void ShowLineNumbers(bool bShow);
     // The font the control draws in when given this one: it keeps only the family, the size in

@@ -62,11 +62,14 @@ void TestEditCtrlCaret::bracesBesideTheCaret()
     QFETCH(bool, matched);
     QFETCH(bool, unmatched);
     CEditCtrl edit;
-    QsciLexerJava lexer;
-    edit.SetTextLexer(&lexer);
     edit.setBraceMatching(QsciScintilla::SloppyBraceMatch);
     edit.SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_BRACELIGHT, kMatched);
     edit.SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_BRACEBAD, kUnmatched);
+    // The braces keep their colours when one lexer takes the place of another.
+    QsciLexerJava first;
+    QsciLexerJava lexer;
+    edit.SetTextLexer(&first);
+    edit.SetTextLexer(&lexer);
     edit.resize(300, 100);
     edit.show();
     edit.SendScintilla(Sci::SCI_SETTEXT, text.constData());
