@@ -1,5 +1,6 @@
 #include "editor/LongLineCount.h"
 
+#include <QByteArray>
 #include <Qsci/qsciscintillabase.h>
 
 namespace {
@@ -82,23 +83,15 @@ void CLongLineCount::takeOutTouched(const Sci& edit, long pos, long end, long* b
     }
 }
 
-void CLongLineCount::dropPending()
-{
-    if (m_pending)
-        m_nLong += m_pending->taken;
-    m_pending.reset();
-}
-
 bool CLongLineCount::BeforeInsert(const Sci& edit, long pos, long length)
 {
-    dropPending();
+    Resolve(edit);
     if (length <= 0)
         return false;
-    Pending pending;
-    const long count = m_nLong;
+    Pending pending{pos, length, 0, 0};
     takeOutTouched(edit, pos, pos, &pending.before, &pending.after);
-    pending.taken = count - m_nLong;
-    // Only a line long before, or one the insertion may make long, needs the bytes.
+    // A line long before, or one the insertion may make long, needs the bytes; otherwise the
+    // count has not changed.
     if (pending.before + length + pending.after <= kLimit)
         return false;
     m_pending = pending;
@@ -113,9 +106,22 @@ void CLongLineCount::AfterInsert(QByteArrayView inserted)
     m_pending.reset();
 }
 
+void CLongLineCount::Resolve(const Sci& edit)
+{
+    if (!m_pending)
+        return;
+    // No change comes between an insertion and the next notice, so the bytes are where it put
+    // them.
+    QByteArray bytes(m_pending->length + 1, '\0');
+    edit.SendScintilla(Sci::SCI_GETTEXTRANGE, m_pending->pos, m_pending->pos + m_pending->length,
+                       bytes.data());
+    bytes.chop(1);
+    AfterInsert(bytes);
+}
+
 void CLongLineCount::BeforeDelete(const Sci& edit, long pos, long length)
 {
-    dropPending();
+    Resolve(edit);
     if (length <= 0)
         return;
     long before = 0;

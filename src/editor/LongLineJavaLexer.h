@@ -1,10 +1,11 @@
 #pragma once
 // The colouring of a Java document that holds a very long line. The Java lexer styles from the
 // start of a line, so each key in a line of a megabyte would restyle all of it, and the control
-// would lay the line out a second time for the new styles. This one restyles only from the
-// token before a change until its colours agree with the old ones again, and does it as the
-// change is made, so the layout that keeps the caret in view is the only one. It colours by the
-// simpler rule of CJavaQuickStyler, in the Java lexer's colours and fonts.
+// would lay the line out a second time for the new styles. This one restyles from the token
+// before a change: for a typed key at once (the view types it so), until its colours agree with
+// the old ones again, so the layout that keeps the caret in view is the only one; for any other
+// change at the next paint, as far as the paint shows. It colours by the simpler rule of
+// CJavaQuickStyler, in the Java lexer's colours and fonts.
 
 #include "editor/JavaQuickStyler.h"
 

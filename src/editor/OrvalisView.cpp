@@ -5,7 +5,6 @@
 #include "editor/LongLineJavaLexer.h"
 #include "platform/CmdTarget.h"
 #include "platform/Document.h"
-#include "platform/EditAccessibility.h"
 #include "platform/MDIFrameWnd.h"
 #include "platform/UserInterface.h"
 #include "platform/WinApp.h"
@@ -24,8 +23,8 @@ COrvalisView::COrvalisView() : m_pJavaLexer(new QsciLexerJava(this))
     // which Java does not have.
     new CJavaAnnotations(GetEditCtrl(), m_pJavaLexer->color(QsciLexerCPP::PreProcessor));
     connect(&GetEditCtrl(), &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int pos, int type, const char* text, int length, int, int, int, int, int, int) {
-                onTextModified(pos, type, text, length);
+            [this](int pos, int type, const char*, int length, int, int, int, int, int, int) {
+                onTextModified(pos, type, length);
             });
     OnCommand(ID_VIEW_CHANGEFONT, [this] { OnViewChangeFont(); });
     OnCommand(ID_FONT, [this] { OnFont(); });
@@ -60,13 +59,12 @@ bool COrvalisView::typeIntoLongLines(const QKeyEvent* event)
     using Sci = QsciScintillaBase;
     QsciScintilla& edit = GetEditCtrl();
     // The plain case only: printable text with no modifier but Shift, one empty selection, no
-    // list, tip, overtype or read-only text, nobody listening through accessibility. The
-    // component would insert it, lay the line out for the caret, and only then could the
-    // restyle run, from the notice after the change, which costs QScintilla a count of the
-    // characters before the caret for its accessibility event; so the text goes in without that
-    // notice, is restyled, and only then does the caret move past it.
+    // list, tip, overtype or read-only text. The component would insert it and lay the line out
+    // for the caret at once, and the restyle could only follow at the paint, with a second
+    // layout for the typed bytes' new styles; so the text goes in where the caret is, is
+    // restyled, and only then does the caret move past it.
     const QString text = event->text();
-    if (!IsColouringLongLines() || CEditAccessibility::IsActive() || text.isEmpty() ||
+    if (!IsColouringLongLines() || text.isEmpty() ||
         (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) ||
         std::any_of(text.begin(), text.end(),
                     [](QChar c) { return !c.isPrint() || c.isSurrogate(); }) ||
@@ -79,17 +77,12 @@ bool COrvalisView::typeIntoLongLines(const QKeyEvent* event)
     const QByteArray bytes = text.toUtf8();
     const long caret = edit.SendScintilla(Sci::SCI_GETCURRENTPOS);
     const long length = edit.SendScintilla(Sci::SCI_GETLENGTH);
-    SetChangeNotices(false);
     edit.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(caret), bytes.constData());
-    SetChangeNotices(true);
     // Refused whole at the length limit, as the component's typing would be.
     if (edit.SendScintilla(Sci::SCI_GETLENGTH) != length + bytes.size())
         return true;
     m_longLines.AfterInsert(bytes);
-    if (IsColouringLongLines())
-        m_pLongLineLexer->TextChanged(caret, bytes.size(), 0, m_nEndStyledBefore);
-    if ((m_longLines.Count() > 0) != IsColouringLongLines())
-        scheduleLexerCheck();
+    m_pLongLineLexer->TextChanged(caret, bytes.size(), 0, m_nEndStyledBefore);
     // Moving right a character at a time keeps the caret in view, shows it at once and keeps
     // its column for Up and Down, as typing does.
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -102,32 +95,20 @@ bool COrvalisView::IsColouringLongLines() const
     return m_pLongLineLexer && GetEditCtrl().lexer() == m_pLongLineLexer;
 }
 
-void COrvalisView::onTextModified(int pos, int type, const char* text, int length)
+void COrvalisView::onTextModified(int pos, int type, int length)
 {
     using Sci = QsciScintillaBase;
+    if (!(type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)))
+        return;
     QsciScintilla& edit = GetEditCtrl();
-    if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) {
-        m_nEndStyledBefore = edit.SendScintilla(Sci::SCI_GETENDSTYLED);
-        if (!(type & Sci::SC_MOD_BEFOREINSERT)) {
-            m_longLines.BeforeDelete(edit, pos, length);
-        } else if (m_longLines.BeforeInsert(edit, pos, length) && !IsColouringLongLines()) {
-            // The bytes come only with the notice after the change; it is asked for this once.
-            m_bNoticesForCount = true;
-            SetChangeNotices(true);
-        }
-    } else if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) {
-        const bool inserted = type & Sci::SC_MOD_INSERTTEXT;
-        if (inserted && text)
-            m_longLines.AfterInsert(QByteArrayView(text, length));
-        if (m_bNoticesForCount) {
-            m_bNoticesForCount = false;
-            SetChangeNotices(IsColouringLongLines());
-        }
-        if (IsColouringLongLines())
-            m_pLongLineLexer->TextChanged(pos, inserted ? length : 0, inserted ? 0 : length,
-                                          m_nEndStyledBefore);
-    }
-    if ((m_longLines.Count() > 0) != IsColouringLongLines())
+    m_nEndStyledBefore = edit.SendScintilla(Sci::SCI_GETENDSTYLED);
+    const long count = m_longLines.Count();
+    bool waits = false;
+    if (type & Sci::SC_MOD_BEFOREINSERT)
+        waits = m_longLines.BeforeInsert(edit, pos, length);
+    else
+        m_longLines.BeforeDelete(edit, pos, length);
+    if (waits || m_longLines.Count() != count)
         scheduleLexerCheck();
 }
 
@@ -148,6 +129,7 @@ void COrvalisView::scheduleLexerCheck()
 
 void COrvalisView::chooseLexer()
 {
+    m_longLines.Resolve(GetEditCtrl());
     const bool longLines = m_longLines.Count() > 0;
     if (longLines == IsColouringLongLines())
         return;
@@ -155,7 +137,6 @@ void COrvalisView::chooseLexer()
         m_pLongLineLexer = new CLongLineJavaLexer(this);
     // The new lexer styles the whole text afresh.
     SetTextLexer(longLines ? static_cast<QsciLexer*>(m_pLongLineLexer) : m_pJavaLexer);
-    SetChangeNotices(longLines);
 }
 
 void COrvalisView::OnViewChangeFont()

@@ -38,7 +38,7 @@ protected:
 private:
     // Types the key's text in a long-line document: see the source.
     bool typeIntoLongLines(const QKeyEvent* event);
-    void onTextModified(int pos, int type, const char* text, int length);
+    void onTextModified(int pos, int type, int length);
     void scheduleLexerCheck();
     // Takes the lexer that the lines of the text call for.
     void chooseLexer();
@@ -49,5 +49,4 @@ private:
     CLongLineCount m_longLines;
     long m_nEndStyledBefore = 0;
     bool m_bLexerCheckPending = false;
-    bool m_bNoticesForCount = false;
 };

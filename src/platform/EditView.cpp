@@ -159,21 +159,14 @@ void CEditView::updateModEventMask(bool bAccessibilityActive)
 {
     // Insertions are offered to us first, so that the limit holds for every one of them, and
     // every change is announced before it is made, which is when the document becomes modified.
-    // The notices after a change are asked for only while an accessibility client listens or
-    // the lexer needs them: the control tells the client where each change happened by counting
-    // the characters before it, which makes every key press cost time in proportion to its
-    // place in the text.
+    // The notices after a change are asked for only while an accessibility client listens: the
+    // control tells it where each change happened by counting the characters before it, which
+    // would make every key press cost time in proportion to its place in the text.
     unsigned long mask = Sci::SC_MOD_INSERTCHECK | Sci::SC_MOD_BEFOREINSERT |
                          Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_CHANGEFOLD;
-    if (bAccessibilityActive || m_bChangeNotices)
+    if (bAccessibilityActive)
         mask |= Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT;
     m_pEdit->SendScintilla(Sci::SCI_SETMODEVENTMASK, mask);
-}
-
-void CEditView::SetChangeNotices(bool bWanted)
-{
-    m_bChangeNotices = bWanted;
-    updateModEventMask(CEditAccessibility::IsActive());
 }
 
 void CEditView::onModified(int modificationType, int length)

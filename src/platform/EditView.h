@@ -64,9 +64,6 @@ public:
 protected:
     // Colours the text with the lexer (owned by the caller), every style in the view's font.
     void SetTextLexer(QsciLexer* pLexer);
-    // Asks the control for its notices after each change too, for a lexer that restyles as
-    // the change is made.
-    void SetChangeNotices(bool bWanted);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -104,5 +101,4 @@ private:
     int m_nLimitText = kMaxText;
     std::optional<QFont> m_viewFont; // empty: the system font
     QsciLexer* m_pLexer = nullptr;
-    bool m_bChangeNotices = false;
 };

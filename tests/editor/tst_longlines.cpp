@@ -263,7 +263,9 @@ void TestLongLines::editsKeepTheCount()
 
 void TestLongLines::restyleMatchesAFreshOne_data()
 {
-    QTest::addColumn<QByteArray>("edit"); // as in editsKeepTheCount, positions from the line end
+    // As in editsKeepTheCount, positions from the line end, and "t<pos>:<text>" typed as keys
+    // with the caret there; "s" instead of "i" counts from the start.
+    QTest::addColumn<QByteArray>("edit");
     const QByteArray mid = QByteArray::number(kLimit);
     QTest::newRow("typing at the end") << QByteArray("i0:a|i0:b|i0:;|i0:/");
     QTest::newRow("a comment opened and closed") << "i" + mid + ":/*|i0:*/";
@@ -273,6 +275,10 @@ void TestLongLines::restyleMatchesAFreshOne_data()
     QTest::newRow("deleting a comment's start") << QByteArray("s0:/*x|s0:z|d0:1");
     QTest::newRow("a break in the middle") << "i" + mid + ":\r\n";
     QTest::newRow("undo of each") << QByteArray("s0:/*|u|i5:\"|u");
+    QTest::newRow("typed at the end") << QByteArray("t0:a|t0:b|t0:;|t0:/|t0:/|t0:x");
+    QTest::newRow("typed: a comment closed in the middle") << "s0:/*|t" + mid + ":*/";
+    QTest::newRow("typed: a string opened and closed") << "t" + mid + ":\"|t" + mid + ":\"";
+    QTest::newRow("typed: a keyword made") << "t" + mid + ":in|t" + mid + ":t ";
 }
 
 void TestLongLines::restyleMatchesAFreshOne()
@@ -293,10 +299,14 @@ void TestLongLines::restyleMatchesAFreshOne()
             if (step[0] != 's')
                 pos = length - pos;
             const QByteArray arg = step.mid(colon + 1);
-            if (step[0] == 'd')
+            if (step[0] == 'd') {
                 e.send(Sci::SCI_DELETERANGE, ulong(pos), arg.toLong());
-            else
+            } else if (step[0] == 't') {
+                e.send(Sci::SCI_GOTOPOS, ulong(pos));
+                typeKeys(&e.edit(), QString::fromUtf8(arg));
+            } else {
                 e.edit().SendScintilla(Sci::SCI_INSERTTEXT, ulong(pos), arg.constData());
+            }
         }
         settle(e);
         settle(e);
