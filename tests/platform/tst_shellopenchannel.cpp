@@ -96,6 +96,16 @@ private:
     std::thread m_thread;
 };
 
+// Connects to the listener on name without its accepting until the queue is full (at most 64
+// connections, kept in queued); the error of the connection that found it full.
+int fillQueue(const QString& name, std::vector<int>& queued)
+{
+    int error = 0;
+    for (int fd; queued.size() < 64 && (fd = rawConnectNow(name, &error)) >= 0;)
+        queued.push_back(fd);
+    return error;
+}
+
 } // namespace
 
 class TestShellOpenChannel : public QObject {
@@ -205,14 +215,7 @@ void TestShellOpenChannel::instanceWithAFullQueueKeepsTheName()
             ::close(fd);
         ::close(listener);
     });
-    int error = 0;
-    while (queued.size() < 64) {
-        const int fd = rawConnectNow(name, &error);
-        if (fd < 0)
-            break;
-        queued.push_back(fd);
-    }
-    QCOMPARE(error, EAGAIN);
+    QCOMPARE(fillQueue(name, queued), EAGAIN);
     struct stat before {};
     QVERIFY(::lstat(path.constData(), &before) == 0);
 
@@ -236,10 +239,7 @@ void TestShellOpenChannel::launchWaitsWhileTheQueueIsFull()
             ::close(fd);
         ::close(listener);
     });
-    int error = 0;
-    for (int fd; queued.size() < 64 && (fd = rawConnectNow(name, &error)) >= 0;)
-        queued.push_back(fd);
-    QCOMPARE(error, EAGAIN);
+    QCOMPARE(fillQueue(name, queued), EAGAIN);
 
     // Given up, but still in the queue until they are taken.
     for (const int fd : queued)
