@@ -1,3 +1,5 @@
+#include "common/ScriptedUi.h"
+#include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 
 #include <QApplication>
@@ -14,7 +16,26 @@ private slots:
     void showsOnlyWhileAWindowIsOnScreen_data();
     void showsOnlyWhileAWindowIsOnScreen();
     void nestedCursorsRestoreTheOneBefore();
+    void messageBoxShowsTheArrowAndGivesTheCursorBack_data();
+    void messageBoxShowsTheArrowAndGivesTheCursorBack();
 };
+
+namespace {
+
+// Notes the cursor the application wears while each message box is up.
+class CursorNotingUi : public ScriptedUi {
+public:
+    QList<int> shapes; // -1: no cursor of the application's own
+
+    int MessageBox(QWidget* owner, const QString& text, const QString& caption, UINT type) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes.append(cursor ? int(cursor->shape()) : -1);
+        return ScriptedUi::MessageBox(owner, text, caption, type);
+    }
+};
+
+} // namespace
 
 void TestWaitCursor::showsOnlyWhileAWindowIsOnScreen_data()
 {
@@ -70,6 +91,41 @@ void TestWaitCursor::nestedCursorsRestoreTheOneBefore()
     }
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::IBeamCursor);
     QApplication::restoreOverrideCursor();
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestWaitCursor::messageBoxShowsTheArrowAndGivesTheCursorBack_data()
+{
+    QTest::addColumn<bool>("waiting");
+    QTest::addColumn<int>("shapeDuringBox");
+    // An open or a save that fails reports it while its wait cursor is up; the box waits for
+    // the user, so it must not look busy.
+    QTest::newRow("under a wait cursor") << true << int(Qt::ArrowCursor);
+    QTest::newRow("with no wait") << false << -1;
+}
+
+void TestWaitCursor::messageBoxShowsTheArrowAndGivesTheCursorBack()
+{
+    QFETCH(bool, waiting);
+    QFETCH(int, shapeDuringBox);
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CursorNotingUi ui;
+    ScopedScriptedUi scoped(ui);
+    {
+        std::unique_ptr<CWaitCursor> wait;
+        if (waiting)
+            wait = std::make_unique<CWaitCursor>();
+        QCOMPARE(AfxMessageBox(QStringLiteral("The file was not found."), MB_OK), IDOK);
+        QCOMPARE(ui.shapes, QList<int>{shapeDuringBox});
+        // The operation goes on after the box: its cursor is back.
+        const QCursor* cursor = QApplication::overrideCursor();
+        QCOMPARE(cursor != nullptr, waiting);
+        if (cursor)
+            QCOMPARE(cursor->shape(), Qt::WaitCursor);
+    }
     QVERIFY(!QApplication::overrideCursor());
 }
 
