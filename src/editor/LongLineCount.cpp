@@ -111,12 +111,11 @@ void CLongLineCount::Resolve(const Sci& edit)
     if (!m_pending)
         return;
     // No change comes between an insertion and the next notice, so the bytes are where it put
-    // them.
-    QByteArray bytes(m_pending->length + 1, '\0');
-    edit.SendScintilla(Sci::SCI_GETTEXTRANGE, m_pending->pos, m_pending->pos + m_pending->length,
-                       bytes.data());
-    bytes.chop(1);
-    AfterInsert(bytes);
+    // them. They are read in place: a copy of a whole file's text, as at its load, would raise
+    // the program's peak memory by as much.
+    const auto* bytes = reinterpret_cast<const char*>(
+        edit.SendScintilla(Sci::SCI_GETRANGEPOINTER, m_pending->pos, m_pending->length));
+    AfterInsert(QByteArrayView(bytes, m_pending->length));
 }
 
 void CLongLineCount::BeforeDelete(const Sci& edit, long pos, long length)
