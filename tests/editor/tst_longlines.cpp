@@ -122,6 +122,9 @@ private slots:
     void typingAsTheComponentDoes_data();
     void typingAsTheComponentDoes();
     void typingAtTheLengthLimit();
+    void typingStepsAsideForOvertypeAndReadOnly_data();
+    void typingStepsAsideForOvertypeAndReadOnly();
+    void windowsOfOneDocumentStayInStep();
 };
 
 void TestLongLines::quickStylesOfTokens_data()
@@ -279,6 +282,19 @@ void TestLongLines::restyleMatchesAFreshOne_data()
     QTest::newRow("typed: a comment closed in the middle") << "s0:/*|t" + mid + ":*/";
     QTest::newRow("typed: a string opened and closed") << "t" + mid + ":\"|t" + mid + ":\"";
     QTest::newRow("typed: a keyword made") << "t" + mid + ":in|t" + mid + ":t ";
+    const QByteArray past = QByteArray::number(kLimit + 1);
+    const QByteArray past2 = QByteArray::number(kLimit + 2);
+    QTest::newRow("a string's closing quote deleted") << "i" + mid + ":\"abc\"|d" + past + ":1";
+    QTest::newRow("a comment's end deleted") << "i" + mid + ":/* x */|d" + past2 + ":2";
+    QTest::newRow("typed: inside a number") << QByteArray("t1:x|t1:.|t1:e|t1:+");
+    QTest::newRow("typed: inside a keyword") << QByteArray("t23:x|t23: ");
+    QTest::newRow("typed: between CR and LF") << "i" + mid + ":\r\n|t" + past + ":x";
+    QTest::newRow("typed: a comment opened in the middle") << "t" + mid + ":/|t" + mid + ":*";
+    QTest::newRow("typed: a slash before a star") << "i" + mid + ":*|t" + past + ":/";
+    QTest::newRow("typed: an escape before a closing quote")
+        << "i" + mid + ":'a'|t" + QByteArray::number(kLimit + 3) + ":\\";
+    QTest::newRow("typed: a comment closed inside one") << "s0:/*|t" + mid + ":*|t" + mid + ":/";
+    QTest::newRow("typed: a quote inside a string") << "i" + mid + ":\"ab\"|t" + past + ":\"";
 }
 
 void TestLongLines::restyleMatchesAFreshOne()
@@ -399,6 +415,73 @@ void TestLongLines::typingAtTheLengthLimit()
     QCOMPARE(e.bytes(), text);
     QVERIFY(!e.doc->IsModified());
     QCOMPARE(e.send(Sci::SCI_GETCURRENTPOS), long(text.size()));
+}
+
+void TestLongLines::windowsOfOneDocumentStayInStep()
+{
+    // Keys typed in either window restyle the text both show, and both follow its lines.
+    Editor e;
+    const QByteArray text = longLine(kLimit * 2);
+    e.startAtEnd(text);
+    settle(e);
+    auto* second = new COrvalisView;
+    e.doc->AddView(second);
+    second->resize(400, 300);
+    second->show();
+    second->OnInitialUpdate();
+    settle(e);
+    QVERIFY(second->IsColouringLongLines());
+    second->GetEditCtrl().SendScintilla(Sci::SCI_GOTOPOS, 5);
+    const auto typeAndCompare = [&](QWidget* target, const QString& keys) {
+        typeKeys(target, keys);
+        settle(e);
+        settle(e);
+        const QByteArray kept = stylesOf(e);
+        e.send(Sci::SCI_COLOURISE, 0, -1);
+        QCOMPARE(stylesOf(e), kept);
+    };
+    typeAndCompare(&second->GetEditCtrl(), "/*");
+    typeAndCompare(&e.edit(), "*/");
+    e.send(Sci::SCI_UNDO);
+    e.send(Sci::SCI_UNDO);
+    settle(e);
+    QCOMPARE(e.bytes(), text);
+    e.edit().SendScintilla(Sci::SCI_INSERTTEXT, ulong(kLimit), "\r\n");
+    settle(e);
+    QVERIFY(!e.view->IsColouringLongLines());
+    QVERIFY(!second->IsColouringLongLines());
+    e.send(Sci::SCI_UNDO);
+    settle(e);
+    QVERIFY(e.view->IsColouringLongLines());
+    QVERIFY(second->IsColouringLongLines());
+    delete second;
+}
+
+void TestLongLines::typingStepsAsideForOvertypeAndReadOnly_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QByteArray>("typed"); // what takes the place of the next byte
+    QTest::newRow("overtype") << false << QByteArray("z");
+    QTest::newRow("read-only") << true << QByteArray();
+}
+
+void TestLongLines::typingStepsAsideForOvertypeAndReadOnly()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QByteArray, typed);
+    Editor e;
+    const QByteArray text = longLine(kLimit * 2);
+    e.start(text);
+    settle(e);
+    QVERIFY(e.view->IsColouringLongLines());
+    const long at = 100;
+    e.send(Sci::SCI_GOTOPOS, ulong(at));
+    e.send(readOnly ? Sci::SCI_SETREADONLY : Sci::SCI_SETOVERTYPE, 1);
+    typeKeys(&e.edit(), "z");
+    settle(e);
+    const QByteArray expected = readOnly ? text : text.left(at) + typed + text.mid(at + 1);
+    QCOMPARE(e.bytes(), expected);
+    QCOMPARE(e.doc->IsModified(), !readOnly);
 }
 
 QTEST_MAIN(TestLongLines)
