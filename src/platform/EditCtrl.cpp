@@ -55,7 +55,10 @@ void CEditCtrl::matchBraces()
         return;
     }
     SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(brace), other);
-    // The indentation guide of the pair, at the column of the brace further left.
+    // The indentation guide of the pair, at the column of the brace further left. Counting the
+    // columns walks each brace's line from its start, so it is left out while no guide shows.
+    if (SendScintilla(SCI_GETINDENTATIONGUIDES) == SC_IV_NONE)
+        return;
     const long column = std::min(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(brace)),
                                  SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(other)));
     SendScintilla(SCI_SETHIGHLIGHTGUIDE, static_cast<unsigned long>(column));

@@ -39,6 +39,7 @@ private slots:
     void bracesBesideTheCaret_data();
     void bracesBesideTheCaret();
     void caretPlaceToListeners();
+    void guideOfTheMatchedPair();
 };
 
 void TestEditCtrlCaret::bracesBesideTheCaret_data()
@@ -99,6 +100,25 @@ void TestEditCtrlCaret::caretPlaceToListeners()
     edit.viewport()->repaint();
     QCoreApplication::processEvents();
     QCOMPARE(moves.count(), 1);
+}
+
+// With indentation guides shown, the guide of a matched pair is lit at the column of the brace
+// further left (the columns are counted only then).
+void TestEditCtrlCaret::guideOfTheMatchedPair()
+{
+    CEditCtrl edit;
+    edit.setBraceMatching(QsciScintilla::SloppyBraceMatch);
+    edit.SendScintilla(Sci::SCI_SETTABWIDTH, 4UL);
+    edit.SendScintilla(Sci::SCI_SETINDENTATIONGUIDES, Sci::SC_IV_LOOKBOTH);
+    edit.resize(300, 100);
+    edit.show();
+    edit.SendScintilla(Sci::SCI_SETTEXT, "\t{\r\n\t\tx;\r\n\t}");
+    edit.SendScintilla(Sci::SCI_GOTOPOS, 2UL);
+    edit.viewport()->repaint();
+    QTRY_COMPARE(edit.SendScintilla(Sci::SCI_GETHIGHLIGHTGUIDE), 4L);
+    edit.SendScintilla(Sci::SCI_GOTOPOS, 6UL);
+    edit.viewport()->repaint();
+    QTRY_COMPARE(edit.SendScintilla(Sci::SCI_GETHIGHLIGHTGUIDE), 0L);
 }
 
 QTEST_MAIN(TestEditCtrlCaret)
