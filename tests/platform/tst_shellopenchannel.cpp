@@ -96,15 +96,36 @@ private:
     std::thread m_thread;
 };
 
-// Connects to the listener on name without its accepting until the queue is full (at most 64
-// connections, kept in queued); the error of the connection that found it full.
-int fillQueue(const QString& name, std::vector<int>& queued)
-{
+// A listener on name that never accepts, with its queue filled by connections that wait in it
+// (at most 64); all are closed with the object.
+struct FullQueue {
+    explicit FullQueue(const QString& name) : listener(rawListen(name))
+    {
+        for (int fd;
+             listener >= 0 && queued.size() < 64 && (fd = rawConnectNow(name, &error)) >= 0;)
+            queued.push_back(fd);
+    }
+    ~FullQueue()
+    {
+        closeQueued();
+        if (listener >= 0)
+            ::close(listener);
+    }
+    FullQueue(const FullQueue&) = delete;
+    FullQueue& operator=(const FullQueue&) = delete;
+
+    void closeQueued()
+    {
+        for (const int fd : queued)
+            ::close(fd);
+        queued.clear();
+    }
+
+    const int listener;
+    std::vector<int> queued;
+    // What the connection that found the queue full was told.
     int error = 0;
-    for (int fd; queued.size() < 64 && (fd = rawConnectNow(name, &error)) >= 0;)
-        queued.push_back(fd);
-    return error;
-}
+};
 
 } // namespace
 
@@ -207,15 +228,9 @@ void TestShellOpenChannel::instanceWithAFullQueueKeepsTheName()
 {
     const QString name = uniqueName("busy");
     const QByteArray path = QFile::encodeName(name);
-    const int listener = rawListen(name);
-    QVERIFY(listener >= 0);
-    std::vector<int> queued;
-    const auto closeAll = qScopeGuard([&] {
-        for (const int fd : queued)
-            ::close(fd);
-        ::close(listener);
-    });
-    QCOMPARE(fillQueue(name, queued), EAGAIN);
+    FullQueue full(name);
+    QVERIFY(full.listener >= 0);
+    QCOMPARE(full.error, EAGAIN);
     struct stat before {};
     QVERIFY(::lstat(path.constData(), &before) == 0);
 
@@ -231,26 +246,18 @@ void TestShellOpenChannel::instanceWithAFullQueueKeepsTheName()
 void TestShellOpenChannel::launchWaitsWhileTheQueueIsFull()
 {
     const QString name = uniqueName("queue");
-    const int listener = rawListen(name);
-    QVERIFY(listener >= 0);
-    std::vector<int> queued;
-    const auto closeAll = qScopeGuard([&] {
-        for (const int fd : queued)
-            ::close(fd);
-        ::close(listener);
-    });
-    QCOMPARE(fillQueue(name, queued), EAGAIN);
+    FullQueue full(name);
+    QVERIFY(full.listener >= 0);
+    QCOMPARE(full.error, EAGAIN);
 
     // Given up, but still in the queue until they are taken.
-    for (const int fd : queued)
-        ::close(fd);
-    queued.clear();
+    full.closeQueued();
 
     const QStringList requests{"[open(\"/queued\")]"};
     AsyncSend send(name, requests);
     QByteArray bytes;
     const auto takeWaiting = [&] {
-        for (int peer; (peer = ::accept(listener, nullptr, nullptr)) >= 0;) {
+        for (int peer; (peer = ::accept(full.listener, nullptr, nullptr)) >= 0;) {
             char buffer[4096];
             for (ssize_t got; (got = ::read(peer, buffer, sizeof buffer)) > 0;)
                 bytes.append(buffer, qsizetype(got));
