@@ -11,6 +11,8 @@
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qscilexerjava.h>
 
+#include <utility>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -82,6 +84,15 @@ QByteArray stylesOf(const Editor& e)
     for (qsizetype i = 0; i < length; ++i)
         styles[i] = styled[2 * i + 1];
     return styles;
+}
+
+// The styles of the whole text as they stand, and as a colouring of it from the start gives
+// them; an incremental restyle is right when the two agree.
+std::pair<QByteArray, QByteArray> keptAndFreshStyles(const Editor& e)
+{
+    QByteArray kept = stylesOf(e);
+    e.send(Sci::SCI_COLOURISE, 0, -1);
+    return {kept, stylesOf(e)};
 }
 
 // Types each character as a key of its own that carries it as text, as a keyboard layout
@@ -326,9 +337,8 @@ void TestLongLines::restyleMatchesAFreshOne()
         }
         settle(e);
         settle(e);
-        const QByteArray kept = stylesOf(e);
-        e.send(Sci::SCI_COLOURISE, 0, -1);
-        QCOMPARE(stylesOf(e), kept);
+        const auto [kept, fresh] = keptAndFreshStyles(e);
+        QCOMPARE(fresh, kept);
     }
 }
 
@@ -397,9 +407,8 @@ void TestLongLines::typingAsTheComponentDoes()
     QCOMPARE(e.bytes(), expected);
     if (e.view->IsColouringLongLines()) {
         settle(e);
-        const QByteArray kept = stylesOf(e);
-        e.send(Sci::SCI_COLOURISE, 0, -1);
-        QCOMPARE(stylesOf(e), kept);
+        const auto [kept, fresh] = keptAndFreshStyles(e);
+        QCOMPARE(fresh, kept);
     }
 }
 
@@ -436,9 +445,8 @@ void TestLongLines::windowsOfOneDocumentStayInStep()
         typeKeys(target, keys);
         settle(e);
         settle(e);
-        const QByteArray kept = stylesOf(e);
-        e.send(Sci::SCI_COLOURISE, 0, -1);
-        QCOMPARE(stylesOf(e), kept);
+        const auto [kept, fresh] = keptAndFreshStyles(e);
+        QCOMPARE(fresh, kept);
     };
     typeAndCompare(&second->GetEditCtrl(), "/*");
     typeAndCompare(&e.edit(), "*/");
