@@ -1,7 +1,7 @@
 // The settings reader on any bytes: it must end, and what it reads must be written back and read
 // again unchanged; the byte strings of the values must survive their detour through QString.
 
-#include "platform/ByteString.h"
+#include "platform/files/ByteString.h"
 #include "settings/JdkLocator.h"
 #include "settings/SettingsFile.h"
 

@@ -1,7 +1,7 @@
 // The desktop request parser on any text: it must end without a fault, and every command it
 // finds, written back in the bracketed form, must read back as itself.
 
-#include "platform/ShellRequest.h"
+#include "platform/shell/ShellRequest.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 // never installed itself: the installed entry is so the very text that the workbench writes for
 // a per-user entry, the quoting of Exec included.
 
-#include "platform/DesktopEntry.h"
-#include "platform/DocTemplate.h"
-#include "platform/ResourceLoader.h"
+#include "platform/documents/DocTemplate.h"
+#include "platform/resources/ResourceLoader.h"
+#include "platform/shell/DesktopEntry.h"
 #include "res/resource.h"
 
 #include <QFile>

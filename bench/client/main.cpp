@@ -2,8 +2,8 @@
 // files. It builds the same requests as the workbench's own launch and writes them to the same
 // socket, with no application object, no display connection and no widgets.
 
-#include "platform/ShellOpenChannel.h"
-#include "platform/ShellRequest.h"
+#include "platform/shell/ShellOpenChannel.h"
+#include "platform/shell/ShellRequest.h"
 
 #include <QDir>
 #include <QStringList>

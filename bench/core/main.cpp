@@ -7,10 +7,10 @@
 
 #include "app/MainFrame.h"
 #include "app/OrvalisApp.h"
-#include "platform/DocManager.h"
-#include "platform/Document.h"
-#include "platform/EditView.h"
-#include "platform/TextSearch.h"
+#include "platform/documents/DocManager.h"
+#include "platform/documents/Document.h"
+#include "platform/editing/EditView.h"
+#include "platform/editing/TextSearch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 // Help, About: the product, its version, the notice and the logo.
 class CAboutDlg : public CDialog {

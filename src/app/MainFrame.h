@@ -2,9 +2,9 @@
 // The main window: toolbar and status bar, the two homes of the settings file, and the three
 // tool dialogs that live as long as it does.
 
-#include "platform/MDIFrameWnd.h"
-#include "platform/StatusBar.h"
-#include "platform/ToolBar.h"
+#include "platform/windows/MDIFrameWnd.h"
+#include "platform/windows/StatusBar.h"
+#include "platform/windows/ToolBar.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 // Who makes the program and how to reach them.
 class CMakerInfoDlg : public CDialog {

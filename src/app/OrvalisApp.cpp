@@ -5,7 +5,7 @@
 #include "editor/ChildFrame.h"
 #include "editor/OrvalisDoc.h"
 #include "editor/OrvalisView.h"
-#include "platform/MultiDocTemplate.h"
+#include "platform/documents/MultiDocTemplate.h"
 #include "res/resource.h"
 
 #include <QTimer>

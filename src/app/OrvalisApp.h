@@ -2,9 +2,9 @@
 // The application object: sets up the profile, the document template and the main frame,
 // and shows the frame with no document open.
 
-#include "platform/WinApp.h"
+#include "platform/shell/ShellApp.h"
 
-class COrvalisApp : public CWinApp {
+class COrvalisApp : public CShellApp {
 public:
     COrvalisApp();
 

@@ -4,8 +4,8 @@
 #include "cmd/CmdLog.h"
 #include "cmd/CmdParser.h"
 #include "cmd/NativePath.h"
-#include "platform/ByteString.h"
-#include "platform/InterpreterOptions.h"
+#include "platform/commands/InterpreterOptions.h"
+#include "platform/files/ByteString.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "cmd/NativePath.h"
 #include "cmd/ProgramFinder.h"
 #include "cmd/ProgramRunner.h"
-#include "platform/ByteString.h"
+#include "platform/files/ByteString.h"
 
 #include <QDir>
 #include <QFile>

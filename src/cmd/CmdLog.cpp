@@ -1,7 +1,7 @@
 #include "cmd/CmdLog.h"
 
 #include "cmd/NativePath.h"
-#include "platform/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>

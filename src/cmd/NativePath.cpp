@@ -1,6 +1,6 @@
 #include "cmd/NativePath.h"
 
-#include "platform/ByteString.h"
+#include "platform/files/ByteString.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

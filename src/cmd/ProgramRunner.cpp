@@ -2,7 +2,7 @@
 
 #include "cmd/CmdLog.h"
 #include "cmd/NativePath.h"
-#include "platform/ByteString.h"
+#include "platform/files/ByteString.h"
 
 #include <cerrno>
 #include <cstdlib>

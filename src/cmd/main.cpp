@@ -1,5 +1,5 @@
 #include "cmd/CmdApp.h"
-#include "platform/ByteString.h"
+#include "platform/files/ByteString.h"
 
 #include <QCoreApplication>
 #include <QStringList>

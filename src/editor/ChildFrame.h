@@ -1,7 +1,7 @@
 #pragma once
 // The window of one source document view, as the framework makes it.
 
-#include "platform/MDIChildWnd.h"
+#include "platform/windows/MDIChildWnd.h"
 
 class CChildFrame : public CMDIChildWnd {
     Q_OBJECT

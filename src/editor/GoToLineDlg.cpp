@@ -1,7 +1,7 @@
 #include "editor/GoToLineDlg.h"
 
-#include "platform/DataExchange.h"
-#include "platform/UserInterface.h"
+#include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/UserInterface.h"
 #include "res/resource.h"
 
 #include <QLineEdit>

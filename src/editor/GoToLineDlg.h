@@ -2,7 +2,7 @@
 // Asks for the number of the line to move to. A number past either end of the text stands for
 // the first or the last line; anything but a number is refused with a beep.
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 #include <QString>
 

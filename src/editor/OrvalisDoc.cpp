@@ -1,7 +1,7 @@
 #include "editor/OrvalisDoc.h"
 
-#include "platform/Archive.h"
-#include "platform/EditView.h"
+#include "platform/documents/Archive.h"
+#include "platform/editing/EditView.h"
 
 COrvalisDoc::COrvalisDoc() = default;
 

@@ -3,11 +3,11 @@
 #include "editor/GoToLineDlg.h"
 #include "editor/JavaAnnotations.h"
 #include "editor/LongLineJavaLexer.h"
-#include "platform/CmdTarget.h"
-#include "platform/Document.h"
-#include "platform/MDIFrameWnd.h"
-#include "platform/UserInterface.h"
-#include "platform/WinApp.h"
+#include "platform/commands/CmdTarget.h"
+#include "platform/dialogs/UserInterface.h"
+#include "platform/documents/Document.h"
+#include "platform/windows/MDIFrameWnd.h"
+#include "platform/windows/WinApp.h"
 #include "res/resource.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // a font that the user chooses for this window alone.
 
 #include "editor/LongLineCount.h"
-#include "platform/EditView.h"
+#include "platform/editing/EditView.h"
 
 #include <QFont>
 #include <optional>

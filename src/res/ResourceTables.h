@@ -2,7 +2,7 @@
 // The pieces that AfxGetResources() puts together. Each table lives in its own source file
 // so that a change to one kind of resource touches one file only.
 
-#include "platform/ResourceTypes.h"
+#include "platform/resources/ResourceTypes.h"
 
 #include <span>
 

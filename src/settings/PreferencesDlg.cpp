@@ -1,6 +1,6 @@
 #include "settings/PreferencesDlg.h"
 
-#include "platform/DataExchange.h"
+#include "platform/dialogs/DataExchange.h"
 #include "res/resource.h"
 
 CPreferencesDlg::CPreferencesDlg(QWidget* pParent, QString strSwingHome, QString strJavaHome)

@@ -2,7 +2,7 @@
 // Edits the JDK home and the Swing home. The caller takes both values back whatever the result,
 // so after a refused OK and Cancel it gets what the refused store had reached.
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 class CPreferencesDlg : public CDialog {
 public:

@@ -1,8 +1,8 @@
 #include "settings/SettingsFile.h"
 
-#include "platform/ByteString.h"
-#include "platform/TextFile.h"
-#include "platform/XdgPaths.h"
+#include "platform/files/ByteString.h"
+#include "platform/files/TextFile.h"
+#include "platform/files/XdgPaths.h"
 #include "settings/JdkLocator.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tools/AppletViewerDlg.h"
 
-#include "platform/DataExchange.h"
+#include "platform/dialogs/DataExchange.h"
 #include "res/resource.h"
 #include "tools/BatchLauncher.h"
 #include "tools/ToolChooser.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Appletviewer": opens one HTML page with the JDK's appletviewer, the class path set first.
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "tools/ToolOutput.h"
 
 class CAppletViewerDlg : public CDialog {

@@ -1,7 +1,7 @@
 #include "tools/BatchLauncher.h"
 
-#include "platform/ByteString.h"
-#include "platform/UserInterface.h"
+#include "platform/dialogs/UserInterface.h"
+#include "platform/files/ByteString.h"
 #include "tools/ErrorDlg.h"
 #include "tools/HintDlg.h"
 #include "tools/ToolLog.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Build Your Java": compiles one source file with the JDK's javac.
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "tools/ToolOutput.h"
 
 class CBuildDlg : public CDialog {

@@ -3,7 +3,7 @@
 // diagnostics and the frames of a stack trace are messages: a double-click, or the next and
 // previous message commands, open the file they name with the caret on their line and column.
 
-#include "platform/CmdTarget.h"
+#include "platform/commands/CmdTarget.h"
 #include "tools/CompilerMessages.h"
 
 #include <QDockWidget>

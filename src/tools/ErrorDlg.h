@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 // Shown instead of a launch when no file was chosen or the tool's box is not ticked.
 class CErrorDlg : public CDialog {

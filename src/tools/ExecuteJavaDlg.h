@@ -1,7 +1,7 @@
 #pragma once
 // "Execute Java": runs one class, chosen as its .class file, with the JDK's java.
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "tools/ToolOutput.h"
 
 class CExecuteJavaDlg : public CDialog {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 // Shown just before a tool runs: the console window may flash by, and a second try may help.
 class CHintDlg : public CDialog {

@@ -1,7 +1,7 @@
 #include "tools/ToolChooser.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ResourceLoader.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/resources/ResourceLoader.h"
 #include "res/resource.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // folder, where the scripts are written and run, and it refuses a name that a script line
 // cannot carry.
 
-#include "platform/FileDialog.h"
+#include "platform/dialogs/FileDialog.h"
 
 #include <QString>
 

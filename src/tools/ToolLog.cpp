@@ -1,6 +1,6 @@
 #include "tools/ToolLog.h"
 
-#include "platform/File.h"
+#include "platform/files/File.h"
 
 #include <QFile>
 

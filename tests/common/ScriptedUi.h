@@ -2,7 +2,7 @@
 // A scripted stand-in for everything that would wait for a person: it answers from queues and
 // records what was asked. Install it for the lifetime of a test with ScopedScriptedUi.
 
-#include "platform/UserInterface.h"
+#include "platform/dialogs/UserInterface.h"
 #include "res/resource.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 
 #include "editor/OrvalisDoc.h"
 #include "editor/OrvalisView.h"
-#include "platform/CmdTarget.h"
+#include "platform/commands/CmdTarget.h"
 
 #include <QByteArray>
 #include <Qsci/qsciscintilla.h>

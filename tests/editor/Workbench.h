@@ -4,11 +4,11 @@
 
 #include "app/MainFrame.h"
 #include "app/OrvalisApp.h"
-#include "platform/DocManager.h"
-#include "platform/DocTemplate.h"
-#include "platform/Document.h"
-#include "platform/EditView.h"
-#include "platform/MDIChildWnd.h"
+#include "platform/documents/DocManager.h"
+#include "platform/documents/DocTemplate.h"
+#include "platform/documents/Document.h"
+#include "platform/editing/EditView.h"
+#include "platform/windows/MDIChildWnd.h"
 #include "res/resource.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 #include "editor/JavaAnnotations.h"
 #include "editor/OrvalisDoc.h"
 #include "editor/OrvalisView.h"
-#include "platform/PrintJob.h"
-#include "platform/PrintLayout.h"
+#include "platform/printing/PrintJob.h"
+#include "platform/printing/PrintLayout.h"
 #include "settings/SettingsFile.h"
 
 #include <QImage>

@@ -7,8 +7,8 @@
 #include "editor/GoToLineDlg.h"
 #include "editor/OrvalisDoc.h"
 #include "editor/OrvalisView.h"
-#include "platform/CmdTarget.h"
-#include "platform/TextSearch.h"
+#include "platform/commands/CmdTarget.h"
+#include "platform/editing/TextSearch.h"
 #include "res/resource.h"
 #include "settings/SettingsFile.h"
 

@@ -7,8 +7,8 @@
 #include "editor/ChildFrame.h"
 #include "editor/OrvalisDoc.h"
 #include "editor/OrvalisView.h"
-#include "platform/MultiDocTemplate.h"
-#include "platform/ShellOpenChannel.h"
+#include "platform/documents/MultiDocTemplate.h"
+#include "platform/shell/ShellOpenChannel.h"
 #include "settings/SettingsFile.h"
 
 #include <QDialog>

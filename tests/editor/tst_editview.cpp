@@ -8,8 +8,8 @@
 #include "common/TypeText.h"
 #include "editor/OrvalisDoc.h"
 #include "editor/OrvalisView.h"
-#include "platform/CmdTarget.h"
-#include "platform/TextSearch.h"
+#include "platform/commands/CmdTarget.h"
+#include "platform/editing/TextSearch.h"
 #include "res/resource.h"
 
 #include <QAccessible>

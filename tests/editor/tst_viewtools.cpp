@@ -7,11 +7,11 @@
 #include "common/ScriptedUi.h"
 #include "editor/LongLineCount.h"
 #include "editor/OrvalisView.h"
-#include "platform/EditCtrl.h"
-#include "platform/FindReplaceDialog.h"
-#include "platform/FindState.h"
-#include "platform/PrintPreview.h"
-#include "platform/TextSearch.h"
+#include "platform/dialogs/FindState.h"
+#include "platform/editing/EditCtrl.h"
+#include "platform/editing/FindReplaceDialog.h"
+#include "platform/editing/TextSearch.h"
+#include "platform/printing/PrintPreview.h"
 #include "settings/SettingsFile.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/ResourceTypes.h"
+#include "platform/resources/ResourceTypes.h"
 #include "res/resource.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/OrvalisApp.h"
 #include "common/ScriptedUi.h"
-#include "platform/DataExchange.h"
+#include "platform/dialogs/DataExchange.h"
 #include "res/resource.h"
 #include "settings/JdkLocator.h"
 #include "settings/PreferencesDlg.h"

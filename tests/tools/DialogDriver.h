@@ -2,7 +2,7 @@
 // Drives a dialog that CDialog has built, the way a person would: clicks on its buttons, keys
 // into its edits. Controls are found by their ids.
 
-#include "platform/DataExchange.h"
+#include "platform/dialogs/DataExchange.h"
 #include "res/resource.h"
 
 #include <QAbstractButton>

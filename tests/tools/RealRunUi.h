@@ -3,7 +3,7 @@
 // from the script. What was run is still recorded, for the tests to look at.
 
 #include "common/ScriptedUi.h"
-#include "platform/CommandLine.h"
+#include "platform/commands/CommandLine.h"
 
 class RealRunUi : public ScriptedUi {
 public:

@@ -4,7 +4,7 @@
 
 #include "common/ScriptedUi.h"
 #include "editor/Workbench.h"
-#include "platform/CommandLine.h"
+#include "platform/commands/CommandLine.h"
 #include "tools/BuildDlg.h"
 #include "tools/BuildOutputPane.h"
 #include "tools/DialogDriver.h"

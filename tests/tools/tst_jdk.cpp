@@ -2,7 +2,7 @@
 // clicks, and OK writes a script that orvalis-cmd runs with the JDK that Debian installs.
 
 #include "common/ScriptedUi.h"
-#include "platform/CommandLine.h"
+#include "platform/commands/CommandLine.h"
 #include "tools/DialogDriver.h"
 #include "tools/ModalLoops.h"
 #include "tools/RealRunUi.h"

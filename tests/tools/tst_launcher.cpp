@@ -2,7 +2,7 @@
 // command lines, the error path, and the framework's final store.
 
 #include "common/ScriptedUi.h"
-#include "platform/ByteString.h"
+#include "platform/files/ByteString.h"
 #include "tools/DialogDriver.h"
 #include "tools/ToolUnderTest.h"
 

@@ -2,10 +2,10 @@
 // typing, the check box and Browse reach the members, and what a long home does to a store.
 
 #include "common/ScriptedUi.h"
-#include "platform/DataExchange.h"
-#include "platform/FileDialog.h"
-#include "platform/MDIFrameWnd.h"
-#include "platform/WinApp.h"
+#include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/windows/MDIFrameWnd.h"
+#include "platform/windows/WinApp.h"
 #include "tools/DialogDriver.h"
 #include "tools/ToolUnderTest.h"
 

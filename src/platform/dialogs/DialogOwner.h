@@ -1,0 +1,28 @@
+#pragma once
+// What dialogs and message boxes need of the application above them: the window they belong to
+// when no other window is active, the program's name for a box's caption, and where a button
+// that its dialog does not handle sends its command. The application installs itself at start;
+// with none installed, a dialog has no owner, a box takes the name from the string table, and
+// such a button does nothing.
+
+#include <QString>
+
+class QWidget;
+
+using UINT = unsigned int;
+
+class CDialogOwner {
+public:
+    virtual ~CDialogOwner() = default;
+
+    // The main window; nullptr while there is none.
+    virtual QWidget* MainWindow() const = 0;
+    // The program's name; empty for the string table's.
+    virtual QString AppName() const = 0;
+    virtual void SendCommand(UINT nID) = 0;
+};
+
+// The owner in force, nullptr when none is installed.
+CDialogOwner* AfxDialogOwner();
+// Returns the previous owner; nullptr uninstalls.
+CDialogOwner* AfxSetDialogOwner(CDialogOwner* owner);

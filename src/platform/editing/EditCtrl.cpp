@@ -1,0 +1,260 @@
+#include "platform/editing/EditCtrl.h"
+
+#include "platform/editing/TextSearch.h"
+#include "platform/files/ByteString.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <Qsci/qscilexer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+CEditCtrl::CEditCtrl(QWidget* pParent) : QsciScintilla(pParent)
+{
+    connect(this, &QsciScintilla::linesChanged, this, &CEditCtrl::updateLineNumberWidth);
+    // The component's own handler counts the caret's column from the start of its line at every
+    // move, for cursorPositionChanged, which in a line of a megabyte costs milliseconds a key;
+    // this one does the same brace matching and counts only while the signal has a listener.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CEditCtrl::updateUi);
+}
+
+void CEditCtrl::updateUi()
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (caret != m_nLastCaret) {
+        m_nLastCaret = caret;
+        if (isSignalConnected(QMetaMethod::fromSignal(&QsciScintilla::cursorPositionChanged))) {
+            const auto pos = static_cast<unsigned long>(caret);
+            emit cursorPositionChanged(int(SendScintilla(SCI_LINEFROMPOSITION, pos)),
+                                       int(SendScintilla(SCI_GETCOLUMN, pos)));
+        }
+    }
+    if (braceMatching() != NoBraceMatch)
+        matchBraces();
+}
+
+void CEditCtrl::matchBraces()
+{
+    long brace = -1;
+    long other = -1;
+    findMatchingBrace(brace, other, braceMatching());
+    if (brace >= 0 && other < 0) {
+        SendScintilla(SCI_BRACEBADLIGHT, static_cast<unsigned long>(brace));
+        SendScintilla(SCI_SETHIGHLIGHTGUIDE, 0UL);
+        return;
+    }
+    SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(brace), other);
+    // The indentation guide of the pair, at the column of the brace further left. Counting the
+    // columns walks each brace's line from its start, so it is left out while no guide shows.
+    if (SendScintilla(SCI_GETINDENTATIONGUIDES) == SC_IV_NONE)
+        return;
+    const long column = std::min(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(brace)),
+                                 SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(other)));
+    SendScintilla(SCI_SETHIGHLIGHTGUIDE, static_cast<unsigned long>(column));
+}
+
+void CEditCtrl::SetTextFont(const QFont& font)
+{
+    m_textFont = font;
+    if (QsciLexer* pLexer = lexer()) {
+        pLexer->setDefaultFont(font);
+        // The lexer tells the control of each style's new font.
+        pLexer->setFont(font, -1);
+    } else {
+        setFont(font);
+    }
+    // The styles the control keeps for itself: the default, the line numbers, matched and
+    // unmatched braces, the markers of control characters and of bytes that are not UTF-8.
+    for (int style = STYLE_DEFAULT; style <= STYLE_LASTPREDEFINED; ++style)
+        setStyleFont(style, font);
+    m_nNumberDigits = 0;
+    updateLineNumberWidth();
+}
+
+void CEditCtrl::SetTextLexer(QsciLexer* pLexer)
+{
+    setLexer(pLexer);
+    // Gives the lexer, now attached, the font of the text in every style.
+    SetTextFont(m_textFont);
+}
+
+void CEditCtrl::setLexer(QsciLexer* pLexer)
+{
+    struct Colours {
+        long fore;
+        long back;
+    };
+    constexpr int kFirst = STYLE_DEFAULT + 1;
+    Colours kept[STYLE_LASTPREDEFINED - STYLE_DEFAULT];
+    for (int style = kFirst; style <= STYLE_LASTPREDEFINED; ++style) {
+        const auto arg = static_cast<unsigned long>(style);
+        kept[style - kFirst] = {SendScintilla(SCI_STYLEGETFORE, arg),
+                                SendScintilla(SCI_STYLEGETBACK, arg)};
+    }
+    QsciScintilla::setLexer(pLexer);
+    for (int style = kFirst; style <= STYLE_LASTPREDEFINED; ++style) {
+        const auto arg = static_cast<unsigned long>(style);
+        SendScintilla(SCI_STYLESETFORE, arg, kept[style - kFirst].fore);
+        SendScintilla(SCI_STYLESETBACK, arg, kept[style - kFirst].back);
+    }
+}
+
+void CEditCtrl::setStyleFont(int nStyle, const QFont& font)
+{
+    const auto style = static_cast<unsigned long>(nStyle);
+    SendScintilla(SCI_STYLESETFONT, style, font.family().toUtf8().constData());
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, style, sizeInHundredths(font));
+    SendScintilla(SCI_STYLESETWEIGHT, style, long(font.weight()));
+    SendScintilla(SCI_STYLESETITALIC, style, long(font.italic()));
+}
+
+long CEditCtrl::sizeInHundredths(const QFont& font) const
+{
+    qreal points = font.pointSizeF();
+    if (points <= 0)
+        points = font.pixelSize() * 72.0 / std::max(1, logicalDpiY());
+    return std::lround(points * int(SC_FONT_SIZE_MULTIPLIER));
+}
+
+QFont CEditCtrl::DrawnFont(const QFont& font) const
+{
+    QFont drawn;
+    drawn.setFamily(font.family());
+    drawn.setPointSizeF(qreal(sizeInHundredths(font)) / int(SC_FONT_SIZE_MULTIPLIER));
+    drawn.setWeight(font.weight());
+    drawn.setItalic(font.italic());
+    return drawn;
+}
+
+void CEditCtrl::ShowLineNumbers(bool bShow)
+{
+    m_bLineNumbers = bShow;
+    setMarginType(0, NumberMargin);
+    m_nNumberDigits = 0;
+    updateLineNumberWidth();
+}
+
+void CEditCtrl::updateLineNumberWidth()
+{
+    if (!m_bLineNumbers) {
+        setMarginWidth(0, 0);
+        return;
+    }
+    const int digits = int(QString::number(std::max(1, lines())).size());
+    if (digits == m_nNumberDigits)
+        return;
+    m_nNumberDigits = digits;
+    // One digit more than the highest number needs: a gap before the text.
+    setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+}
+
+QByteArray CEditCtrl::WithCrLf(const QByteArray& bytes)
+{
+    QByteArray result;
+    result.reserve(bytes.size() + bytes.size() / 8);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            result.append(c);
+            continue;
+        }
+        result.append("\r\n");
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+    }
+    return result;
+}
+
+qsizetype CEditCtrl::CutPoint(const QByteArray& bytes, qsizetype nKeep)
+{
+    if (nKeep >= bytes.size())
+        return bytes.size();
+    if (nKeep > 0 && bytes[nKeep - 1] == '\r' && bytes[nKeep] == '\n')
+        return nKeep - 1;
+    return AfxUtf8CutPoint(bytes, nKeep);
+}
+
+void CEditCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (isMenuKey(event)) {
+        event->ignore();
+        return;
+    }
+    if (typeOutsideTheBasicPlane(event) || breakLineWithIndent(event))
+        return;
+    QsciScintilla::keyPressEvent(event);
+}
+
+bool CEditCtrl::isMenuKey(const QKeyEvent* event) const
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty() &&
+           event->text().front().isPrint();
+}
+
+bool CEditCtrl::typeOutsideTheBasicPlane(const QKeyEvent* event)
+{
+    // The component takes a key's text only when its first unit is printable, which a
+    // character beyond the basic plane (a surrogate pair) never is; it takes such text from an
+    // input method, so it gets it that way.
+    if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || event->text().isEmpty() ||
+        !event->text().front().isHighSurrogate())
+        return false;
+    QInputMethodEvent commit;
+    commit.setCommitString(event->text());
+    inputMethodEvent(&commit);
+    return true;
+}
+
+bool CEditCtrl::breakLineWithIndent(const QKeyEvent* event)
+{
+    const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (!isEnter || mods != Qt::NoModifier || isListActive() ||
+        SendScintilla(SCI_GETSELECTIONS) != 1 || SendScintilla(SCI_SELECTIONISRECTANGLE))
+        return false;
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long lineStart =
+        SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, start));
+    // Read a byte at a time: a pointer to the whole text would move the editor's gap, which
+    // costs a copy of everything after the caret at every Enter.
+    QByteArray lineBreak = "\r\n";
+    for (long i = lineStart; i < start; ++i) {
+        const char c = char(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(i)));
+        if (!isBlank(c))
+            break;
+        lineBreak.append(c);
+    }
+    // One insertion: the limit lets all of it in or none, and one undo takes it back.
+    SendScintilla(SCI_REPLACESEL, lineBreak.constData());
+    SendScintilla(SCI_SCROLLCARET);
+    return true;
+}
+
+QByteArray CEditCtrl::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
+    if (rectangular)
+        return bytes;
+    if (SendScintilla(SCI_GETPASTECONVERTENDINGS))
+        bytes = WithCrLf(bytes);
+    const long selection =
+        SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART);
+    const long room = AfxTextRoom(this) + selection;
+    if (bytes.size() <= room)
+        return bytes;
+    return bytes.left(CutPoint(bytes, qsizetype(std::max(room, 0L))));
+}

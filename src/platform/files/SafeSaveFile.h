@@ -1,0 +1,53 @@
+#pragma once
+// Writes a file so that nothing is lost when writing fails. Where renaming keeps everything the
+// old file had (owner, group, mode, its only name), the text goes to a new file in the same
+// folder, which is flushed to the disk and renamed over the old one. Otherwise (another owner, a
+// group we cannot give, hard links, a folder we may not change) the old text is first copied to a
+// backup, in the same folder or else in the user's cache folder, and the file is written in
+// place; the backup goes once the new text is on the disk. A symbolic link is followed (its
+// target is written, the link stays). A failure removes what we made and puts the old text back;
+// only when even that fails does the backup stay, and GetBackupPath names it.
+
+#include "platform/files/File.h"
+
+#include <QByteArray>
+
+#include <sys/stat.h>
+
+class CSafeSaveFile : public CFile {
+public:
+    CSafeSaveFile() = default;
+    ~CSafeSaveFile() override;
+
+    // Prepares the writing of path. A file that is marked read-only (no write permission for
+    // anyone, or none for us) is refused with accessDenied even where the folder would allow the
+    // replacement, as the file's owner expects. What an earlier save of the same file left behind
+    // when it was killed is removed first.
+    bool Open(const QString& path, UINT flags, CFileException* pError) override;
+    // Flushes the text to the disk and puts it in the old text's place.
+    bool Close(CFileException* pError) override;
+    void Abort() override;
+
+    // The file that is written: the path with its symbolic links followed.
+    static QString ResolveLinks(const QString& path);
+    // After a failure: the copy that holds the old text when it could not be put back; else empty.
+    QString GetBackupPath() const { return m_strBackup; }
+
+protected:
+    // Flushes fd to the disk: 0, or the error number. Tests stand a failing disk in here.
+    virtual int SyncToDisk(int fd);
+
+private:
+    bool fail(int osError, CFileException* pError, bool creating = false);
+    bool openNew(const QByteArray& folder, const QByteArray& name, CFileException* pError);
+    bool openReplacement(const QByteArray& folder, const QByteArray& name, const struct stat& old);
+    bool openInPlace(const QByteArray& folder, const QByteArray& name, CFileException* pError);
+    int makeBackup(const QByteArray& folder, const QByteArray& name);
+    void restoreOldText();
+
+    QString m_strTarget;
+    QByteArray m_tempPath;
+    QByteArray m_backupPath;
+    QString m_strBackup;
+    bool m_bInPlace = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// A view shows its document inside a document window. Commands reach the view first and then
+// its document.
+
+#include "platform/commands/CmdTarget.h"
+
+#include <QWidget>
+
+class CDocument;
+class CMDIChildWnd;
+
+class CView : public QWidget, public CCmdTarget {
+    Q_OBJECT
+public:
+    CView();
+    ~CView() override; // leaves its document, which goes with its last view
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    // The document window that holds the view.
+    CMDIChildWnd* GetParentFrame() const;
+
+    bool OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI) override;
+
+    // Called once the view's document and window are in place, before the window shows.
+    virtual void OnInitialUpdate() {}
+
+private:
+    friend class CDocument;
+    CDocument* m_pDocument = nullptr;
+};
