@@ -44,6 +44,12 @@ constexpr StringRes kStrings[] = {
     {IDS_OUTPUT_CUT, "(The rest of the output is too long to show.)"},
     {IDP_TOOL_NAME_REFUSED, "%1 cannot be passed to the Java tools because its name contains a "
                             "line break or a double quote."},
+    {IDP_TOOL_NAME_OPTION, "%1 cannot be passed to the Java tools because its name starts with "
+                           "\"-\", which they would take for one of their options."},
+    {IDP_SCRIPT_IN_THE_WAY, "Nothing was run: %1 is in the way of the script and cannot be "
+                            "replaced (%2)."},
+    {IDS_SCRIPT_OTHER_OWNER, "it belongs to another user"},
+    {IDS_SCRIPT_FOLDER, "it is a folder"},
     {IDS_DESKTOP_GENERIC_NAME, "Java Workbench"},
     {IDS_DESKTOP_CATEGORIES, "Development;IDE;Java;"},
     {IDS_DESKTOP_KEYWORDS, "Java;javac;applet;editor;"},
