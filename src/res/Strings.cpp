@@ -42,6 +42,9 @@ constexpr StringRes kStrings[] = {
     {IDS_RUN_OUTPUT, "Output of the program:"},
     {IDS_RUN_NO_OUTPUT, "The program printed nothing."},
     {IDS_OUTPUT_CUT, "(The rest of the output is too long to show.)"},
+    {IDS_OUTPUT_LINE_CUT, "(%1 more bytes of this line are not shown.)"},
+    {IDS_OUTPUT_DROPPED, "(The first %1 lines of the output are not shown: it is too long to "
+                         "keep.)"},
     {IDP_TOOL_NAME_REFUSED, "%1 cannot be passed to the Java tools because its name contains a "
                             "line break or a double quote."},
     {IDP_TOOL_NAME_OPTION, "%1 cannot be passed to the Java tools because its name starts with "

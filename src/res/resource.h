@@ -178,6 +178,8 @@ constexpr UINT IDS_WARNINGS = 30775;
 constexpr UINT IDS_RUN_OUTPUT = 30776;
 constexpr UINT IDS_RUN_NO_OUTPUT = 30777;
 constexpr UINT IDS_OUTPUT_CUT = 30778;
+constexpr UINT IDS_OUTPUT_LINE_CUT = 30779;
+constexpr UINT IDS_OUTPUT_DROPPED = 30780;
 // ---- end of strings of the build output pane ----------------------------------------------
 
 // A tool dialog's Browse refuses a name that a script line cannot carry, and one that the tool
