@@ -47,11 +47,16 @@ int CCmdInterpreter::runScript(const QString& path)
         return m_status;
     }
     QFile file;
-    const int fd = CNativePath::openForReading(path);
+    QString why;
+    const int fd = CNativePath::openScript(path, &why);
     if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
-        fail(QStringLiteral("The batch file %1 cannot be found.\n").arg(path), FailureStatus);
+        if (why.isEmpty())
+            fail(QStringLiteral("The batch file %1 cannot be found.\n").arg(path), FailureStatus);
+        else
+            fail(QStringLiteral("The batch file %1 is not run: %2.\n").arg(path, why),
+                 FailureStatus);
         return m_status;
     }
     const QStringList lines = CCmdParser::splitLines(AfxDecodeBytes(file.readAll()));

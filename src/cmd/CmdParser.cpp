@@ -205,6 +205,8 @@ QString CCmdParser::toPosixWord(const QString& word)
 
 bool CCmdParser::startsWithDrive(const QString& word)
 {
-    return word.size() >= 3 && word.at(0).isLetter() && word.at(0).unicode() < 0x80 &&
-           word.at(1) == u':' && (word.at(2) == u'\\' || word.at(2) == u'/');
+    // "C:JDK1.1.6" is JDK1.1.6 in the current folder of drive C, not a folder named "C:JDK1.1.6"
+    // here.
+    return word.size() >= 2 && word.at(0).isLetter() && word.at(0).unicode() < 0x80 &&
+           word.at(1) == u':';
 }

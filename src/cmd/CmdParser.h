@@ -38,7 +38,8 @@ public:
     static QString toPosix(const QString& text);
     // A word of a line: mapped unless it names an existing file as written.
     static QString toPosixWord(const QString& word);
-    // "X:\..." or "X:/...": a DOS path on a drive, which never names a file here.
+    // "X:\...", "X:/..." or the drive-relative "X:NAME": a DOS path on a drive, which never
+    // names a file here.
     static bool startsWithDrive(const QString& word);
 
 private:

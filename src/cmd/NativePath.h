@@ -16,6 +16,10 @@ public:
     static bool isDir(const QString& path);
     static bool isExecutableFile(const QString& path);
     static bool remove(const QString& path);
-    // A descriptor open for reading, or -1 with errno set.
-    static int openForReading(const QString& path);
+    // A descriptor open for reading a script, or -1. Anybody may put a file under a script's
+    // name in a shared folder, so only a regular file of this user's that nobody else may
+    // change is opened: not a link, not a FIFO, nothing group or others may write. The checks
+    // are made on the open descriptor, so a name swapped after them changes nothing. *why is
+    // empty when there is no such file, and says why it is refused otherwise.
+    static int openScript(const QString& path, QString* why);
 };

@@ -42,8 +42,17 @@ constexpr StringRes kStrings[] = {
     {IDS_RUN_OUTPUT, "Output of the program:"},
     {IDS_RUN_NO_OUTPUT, "The program printed nothing."},
     {IDS_OUTPUT_CUT, "(The rest of the output is too long to show.)"},
+    {IDS_OUTPUT_LINE_CUT, "(%1 more bytes of this line are not shown.)"},
+    {IDS_OUTPUT_DROPPED, "(The first %1 lines of the output are not shown: it is too long to "
+                         "keep.)"},
     {IDP_TOOL_NAME_REFUSED, "%1 cannot be passed to the Java tools because its name contains a "
                             "line break or a double quote."},
+    {IDP_TOOL_NAME_OPTION, "%1 cannot be passed to the Java tools because its name starts with "
+                           "\"-\", which they would take for one of their options."},
+    {IDP_SCRIPT_IN_THE_WAY, "Nothing was run: %1 is in the way of the script and cannot be "
+                            "replaced (%2)."},
+    {IDS_SCRIPT_OTHER_OWNER, "it belongs to another user"},
+    {IDS_SCRIPT_FOLDER, "it is a folder"},
     {IDS_DESKTOP_GENERIC_NAME, "Java Workbench"},
     {IDS_DESKTOP_CATEGORIES, "Development;IDE;Java;"},
     {IDS_DESKTOP_KEYWORDS, "Java;javac;applet;editor;"},

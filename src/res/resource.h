@@ -178,10 +178,19 @@ constexpr UINT IDS_WARNINGS = 30775;
 constexpr UINT IDS_RUN_OUTPUT = 30776;
 constexpr UINT IDS_RUN_NO_OUTPUT = 30777;
 constexpr UINT IDS_OUTPUT_CUT = 30778;
+constexpr UINT IDS_OUTPUT_LINE_CUT = 30779;
+constexpr UINT IDS_OUTPUT_DROPPED = 30780;
 // ---- end of strings of the build output pane ----------------------------------------------
 
-// A tool dialog's Browse refuses a name that a script line cannot carry.
+// A tool dialog's Browse refuses a name that a script line cannot carry, and one that the tool
+// would take for an option.
 constexpr UINT IDP_TOOL_NAME_REFUSED = 30790;
+constexpr UINT IDP_TOOL_NAME_OPTION = 30791;
+// The Error dialog of a launch whose script's name is held by a file that is not ours to replace
+// (%1 the file, %2 why).
+constexpr UINT IDP_SCRIPT_IN_THE_WAY = 30792;
+constexpr UINT IDS_SCRIPT_OTHER_OWNER = 30793;
+constexpr UINT IDS_SCRIPT_FOLDER = 30794;
 
 // ---- What the program's desktop entry says of it (the installed and the per-user one) ----
 constexpr UINT IDS_DESKTOP_GENERIC_NAME = 30795;

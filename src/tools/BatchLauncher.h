@@ -11,12 +11,17 @@ public:
     // Writes strCommand to strScriptName. When bRunTool is 1 and strFileField is not empty,
     // shows the hint, runs the script, puts the delete command into strCommand and runs that,
     // and returns true: the dialog then finishes with the framework's OK. Otherwise shows the
-    // error dialog, leaves the script on disk and returns false. When pOutput is given, what
-    // the script's programs printed is logged and read back into it.
+    // error dialog, leaves the script on disk and returns false. When something that is not
+    // ours to replace has the script's name, nothing runs either: the error dialog names it and
+    // says why. When pOutput is given, what the script's programs printed is logged and read
+    // back into it.
     static bool Launch(QString& strCommand, const QString& strScriptName, int bRunTool,
                        const QString& strFileField, CToolOutput* pOutput = nullptr);
 
 private:
     static void RunScript(const QString& strScriptName, CToolOutput* pOutput);
-    static void WriteScript(const QString& strScriptName, const QString& strText);
+    // Empty when the script was written, or could not be made where nothing was in its way;
+    // otherwise the error dialog's message about what holds the name.
+    static QString WriteScript(const QString& strScriptName, const QString& strText);
+    static QString InTheWay(const QString& strScriptName, int nError);
 };

@@ -8,10 +8,12 @@
 #include "platform/windows/MDIFrameWnd.h"
 #include "platform/windows/WinApp.h"
 #include "res/resource.h"
+#include "tools/OutputLines.h"
 #include "tools/ToolOutput.h"
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -102,7 +104,11 @@ bool CBuildOutputPane::HasFocus() const
 bool CBuildOutputPane::ShowOutput(const CToolOutput& output, Mode mode)
 {
     useFixedFont();
-    QStringList lines = CCompilerMessages::SplitLines(output.m_bytes);
+    // No line so long, nor so many, that showing them would hold up the workbench.
+    const COutputLines::Bounded bounded = COutputLines::Split(output.m_bytes);
+    QStringList lines = bounded.lines;
+    if (bounded.dropped > 0)
+        lines.prepend(AfxLoadString(IDS_OUTPUT_DROPPED).arg(bounded.dropped));
     const bool cut = output.m_bCut || lines.size() > kMaxLines;
     if (lines.size() > kMaxLines)
         lines.resize(kMaxLines);
@@ -137,9 +143,17 @@ void CBuildOutputPane::setMessages(const QList<CCompilerMessages::Message>& mess
     m_messages.clear();
     m_paths.clear();
     m_nCurrent = -1;
+    m_strFolder = folder;
     const QStringList openPaths = openDocumentPaths();
+    // A flood of messages names few files; each is looked up on disk once.
+    QHash<QString, QString> resolved;
     for (const CCompilerMessages::Message& message : messages) {
-        const QString path = CCompilerMessages::ResolveFile(message, folder, openPaths);
+        const QString key = QString::number(int(message.kind)) + u'|' + message.package + u'|' +
+                            message.file + u'|' + QString::number(message.line > 0);
+        auto it = resolved.find(key);
+        if (it == resolved.end())
+            it = resolved.insert(key, CCompilerMessages::ResolveFile(message, folder, openPaths));
+        const QString& path = *it;
         if (path.isEmpty())
             continue;
         m_messages << message;
@@ -200,7 +214,10 @@ void CBuildOutputPane::GoToMessage(int nIndex)
         show();
     markCurrent();
     const CCompilerMessages::Message& message = m_messages[nIndex];
-    openAt(m_paths[nIndex], message.line, message.column);
+    // Looked at again: since the run, the file may have been replaced by a link elsewhere.
+    const QString path = CCompilerMessages::ResolveFile(message, m_strFolder, openDocumentPaths());
+    if (!path.isEmpty())
+        openAt(path, message.line, message.column);
 }
 
 int CBuildOutputPane::messageAtLine(int nLine) const

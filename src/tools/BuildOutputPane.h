@@ -59,6 +59,8 @@ private:
     QPlainTextEdit* m_pText;
     QList<CCompilerMessages::Message> m_messages;
     QStringList m_paths;
+    // The folder the tool ran in, where the messages' relative names start.
+    QString m_strFolder;
     int m_nCurrent = -1;
     bool m_bFixedFont = false;
 };

@@ -37,6 +37,40 @@ bool isNoteLine(const QString& line)
     return line.startsWith(QLatin1String("  ")) && !line.trimmed().isEmpty();
 }
 
+// The folders a message may lead into, links resolved: the run's and the open documents'.
+QStringList allowedFolders(const QString& folder, const QStringList& openPaths)
+{
+    QStringList folders;
+    QStringList candidates{folder};
+    for (const QString& path : openPaths)
+        candidates << QFileInfo(path).absolutePath();
+    for (const QString& candidate : candidates) {
+        QString real = QFileInfo(candidate).canonicalFilePath();
+        if (real.isEmpty())
+            continue;
+        if (!real.endsWith(u'/'))
+            real += u'/';
+        if (!folders.contains(real))
+            folders << real;
+    }
+    return folders;
+}
+
+// The file path names once links are resolved, when that is a regular file in one of the
+// folders or below them; empty otherwise. The output is the program's, and a program may print
+// any name: a link beside its sources must not open the user's other files for editing.
+QString confined(const QString& path, const QStringList& folders)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty() || !QFileInfo(real).isFile())
+        return QString();
+    for (const QString& folder : folders) {
+        if (real.startsWith(folder))
+            return real;
+    }
+    return QString();
+}
+
 CCompilerMessages::Message::Kind kindOf(const QString& word)
 {
     using Kind = CCompilerMessages::Message::Kind;
@@ -154,15 +188,18 @@ QString CCompilerMessages::ResolveFile(const Message& message, const QString& fo
     if (!message.HasPlace())
         return QString();
     const QDir base(folder);
-    if (message.kind != Message::Kind::Frame)
-        return QDir::cleanPath(base.absoluteFilePath(message.file));
+    const QStringList folders = allowedFolders(folder, openPaths);
+    if (message.kind != Message::Kind::Frame) {
+        const QString path = QDir::cleanPath(base.absoluteFilePath(message.file));
+        return openPaths.contains(path) ? path : confined(path, folders);
+    }
     // A stack frame names only the file; its package says which folder it should be in.
     const QString inPackage =
         message.package.isEmpty() ? message.file : message.package + u'/' + message.file;
     for (const QString& candidate : {inPackage, message.file}) {
-        const QFileInfo info(base.absoluteFilePath(candidate));
-        if (info.isFile())
-            return QDir::cleanPath(info.absoluteFilePath());
+        const QString path = confined(base.absoluteFilePath(candidate), folders);
+        if (!path.isEmpty())
+            return path;
     }
     QString sameName;
     for (const QString& path : openPaths) {

@@ -42,7 +42,9 @@ public:
     static Counts Count(const QStringList& lines, const QList<Message>& messages);
     // The file a message names: a javac path taken as it is or relative to the folder the
     // tool ran in; a frame's file below that folder (in its package's folder or not) or one of
-    // the open documents. Empty when nothing fits.
+    // the open documents. A file found on disk counts only when it is a regular file that lies,
+    // links resolved, below the folder of the run or of an open document, and its resolved
+    // path is given. Empty when nothing fits.
     static QString ResolveFile(const Message& message, const QString& folder,
                                const QStringList& openPaths);
 

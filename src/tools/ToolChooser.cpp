@@ -8,9 +8,15 @@
 
 namespace {
 
-bool canGoOnAScriptLine(const QString& value)
+// The message that refuses value, or 0 when it can go onto the tool's command line.
+UINT refusalOf(const QString& value)
 {
-    return !value.contains(u'\r') && !value.contains(u'\n') && !value.contains(u'"');
+    if (value.contains(u'\r') || value.contains(u'\n') || value.contains(u'"'))
+        return IDP_TOOL_NAME_REFUSED;
+    // Quotes would not help: the tool still sees a word that starts with '-'.
+    if (value.startsWith(u'-'))
+        return IDP_TOOL_NAME_OPTION;
+    return 0;
 }
 
 } // namespace
@@ -25,12 +31,13 @@ CToolChooser::CToolChooser(const QString& strInitialName, const QString& strFilt
 
 bool CToolChooser::Accepts(const QString& strValue)
 {
-    if (canGoOnAScriptLine(strValue))
+    const UINT nRefusal = refusalOf(strValue);
+    if (nRefusal == 0)
         return true;
     // The chooser has moved the current folder to the refused file's; the scripts and a bare
     // class or page name chosen earlier belong to the folder before.
     QDir::setCurrent(m_strFolderBefore);
-    AfxMessageBox(AfxFormatString1(IDP_TOOL_NAME_REFUSED, GetPathName()),
-                  MB_OK | MB_ICONEXCLAMATION, m_pParentWnd);
+    AfxMessageBox(AfxFormatString1(nRefusal, GetPathName()), MB_OK | MB_ICONEXCLAMATION,
+                  m_pParentWnd);
     return false;
 }

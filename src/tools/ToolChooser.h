@@ -23,8 +23,9 @@ public:
 
     // Whether strValue, the part of the confirmed file that goes onto the tool's command line,
     // can go there. A line break would end the line and a double quote would end the word, so
-    // the rest of the name would run as commands or arguments: such a name is refused with a
-    // message, and the chooser is undone as if it had been cancelled.
+    // the rest of the name would run as commands or arguments, and a leading '-' would make it
+    // an option of the tool: such a name is refused with a message, and the chooser is undone
+    // as if it had been cancelled.
     bool Accepts(const QString& strValue);
 
 private:

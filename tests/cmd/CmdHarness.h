@@ -71,7 +71,12 @@ public:
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return false;
         file.close();
-        return !executable || file.setPermissions(file.permissions() | QFile::ExeOwner);
+        // The interpreter runs no script that others may change, whatever the umask.
+        QFile::Permissions permissions =
+            file.permissions() & ~(QFile::WriteGroup | QFile::WriteOther);
+        if (executable)
+            permissions |= QFile::ExeOwner;
+        return file.setPermissions(permissions);
     }
 
     static QByteArray readFile(const QString& path)

@@ -251,8 +251,10 @@ void TestParser::startsWithDriveTakesOnlyDrivePaths_data()
     QTest::newRow("backslash") << "C:\\JDK1.1.6\\bin\\javac.exe" << true;
     QTest::newRow("slash") << "c:/jdk/bin/java" << true;
     QTest::newRow("drive root") << "Z:\\" << true;
-    QTest::newRow("drive only") << "C:" << false;
-    QTest::newRow("drive-relative") << "C:javac.exe" << false;
+    // The current folder of a drive is a DOS path too, never a relative one here.
+    QTest::newRow("drive only") << "C:" << true;
+    QTest::newRow("drive-relative") << "C:javac.exe" << true;
+    QTest::newRow("drive-relative home") << "C:JDK1.1.6\\bin\\javac.exe" << true;
     QTest::newRow("digit") << "1:/x" << false;
     QTest::newRow("two letters") << "CC:/x" << false;
     QTest::newRow("letter outside ASCII") << "\u00e9:/x" << false;

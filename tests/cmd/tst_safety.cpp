@@ -21,6 +21,8 @@ private slots:
     void lineBreakInsideQuotesStaysInTheWord();
     void wordsNamingExistingFilesPassUnchanged_data();
     void wordsNamingExistingFilesPassUnchanged();
+    void onlyAPrivateScriptOfTheUserRuns_data();
+    void onlyAPrivateScriptOfTheUserRuns();
     void delRemovesTheFileNamedAsWritten();
     void scriptRunningItselfStopsAtTheNestingLimit_data();
     void scriptRunningItselfStopsAtTheNestingLimit();
@@ -57,6 +59,11 @@ void TestSafety::driveLetterProgramIsNeverRelative_data()
         << "C:/tools/build.bat" << QByteArray("@C:\\tools\\build.bat");
     QTest::newRow("script on a drive, name as written")
         << "C:\\tools\\build.bat" << QByteArray("@C:\\tools\\build.bat");
+    QTest::newRow("drive-relative home") << "C:JDK1.1.6/bin/javac"
+                                         << "@C:JDK1.1.6\\bin\\javac.exe" + args;
+    QTest::newRow("drive-relative home, forward slashes") << "C:JDK1.1.6/bin/javac"
+                                                          << "@C:JDK1.1.6/bin/javac.exe" + args;
+    QTest::newRow("drive-relative script") << "C:build.bat" << QByteArray("@C:build.bat");
 }
 
 void TestSafety::driveLetterProgramIsNeverRelative()
@@ -142,6 +149,68 @@ void TestSafety::wordsNamingExistingFilesPassUnchanged()
     const CmdRun result = m_cmd.runScript(("@./to\\ol " + word).toLocal8Bit());
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(QString::fromLocal8Bit(result.out), '[' + received + ']');
+}
+
+void TestSafety::onlyAPrivateScriptOfTheUserRuns_data()
+{
+    QTest::addColumn<QString>("planted");    // what has the script's name
+    QTest::addColumn<QByteArray>("refusal"); // what the interpreter says; empty when it runs
+
+    QTest::newRow("private, ours") << "mode 600" << QByteArray();
+    QTest::newRow("ours, others may read it") << "mode 644" << QByteArray();
+    QTest::newRow("group may write")
+        << "mode 660" << QByteArray("is not run: others may change it");
+    QTest::newRow("others may write")
+        << "mode 602" << QByteArray("is not run: others may change it");
+    QTest::newRow("link to a private script of ours")
+        << "link" << QByteArray("is not run: it is a symbolic link");
+    QTest::newRow("another user's")
+        << "other user" << QByteArray("is not run: it belongs to another user");
+    QTest::newRow("folder") << "folder" << QByteArray("is not recognized");
+    QTest::newRow("FIFO") << "fifo" << QByteArray("is not recognized");
+    QTest::newRow("run by a private script, others may write it")
+        << "nested" << QByteArray("inner.bat is not run: others may change it");
+}
+
+void TestSafety::onlyAPrivateScriptOfTheUserRuns()
+{
+    QFETCH(QString, planted);
+    QFETCH(QByteArray, refusal);
+    const QString name = QStringLiteral("TempFileForCorvaneXXX.bat");
+    const QByteArray path = QFile::encodeName(m_cmd.root + '/' + name);
+    const QByteArray runs = "@touch RAN";
+    if (planted.startsWith("mode ")) {
+        QVERIFY(writeBytes(path, runs, 0600));
+        QVERIFY(::chmod(path.constData(), mode_t(planted.mid(5).toUInt(nullptr, 8))) == 0);
+    } else if (planted == "link") {
+        QVERIFY(writeBytes(path + ".real", runs, 0600));
+        QVERIFY(::symlink((path + ".real").constData(), path.constData()) == 0);
+    } else if (planted == "other user") {
+        if (::geteuid() != 0)
+            QSKIP("needs root: another user's file is made with chown");
+        QVERIFY(writeBytes(path, runs, 0644));
+        QVERIFY(::chown(path.constData(), 4203, 4203) == 0);
+    } else if (planted == "folder") {
+        QVERIFY(::mkdir(path.constData(), 0700) == 0);
+    } else if (planted == "fifo") {
+        QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+    } else {
+        QVERIFY(writeBytes(path, "@inner.bat", 0600));
+        const QByteArray inner = QFile::encodeName(m_cmd.root + "/inner.bat");
+        QVERIFY(writeBytes(inner, runs, 0600));
+        QVERIFY(::chmod(inner.constData(), 0666) == 0);
+    }
+
+    const CmdRun result = m_cmd.run({"/c", name});
+    if (refusal.isEmpty()) {
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, 0);
+        QVERIFY(QFile::exists(m_cmd.root + "/RAN"));
+        return;
+    }
+    QVERIFY2(result.err.contains(refusal), result.err.constData());
+    QVERIFY(result.status != 0);
+    QVERIFY(!QFile::exists(m_cmd.root + "/RAN"));
 }
 
 void TestSafety::delRemovesTheFileNamedAsWritten()

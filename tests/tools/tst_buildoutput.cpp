@@ -10,6 +10,7 @@
 #include "tools/BuildOutputPane.h"
 #include "tools/DialogDriver.h"
 #include "tools/ExecuteJavaDlg.h"
+#include "tools/OutputLines.h"
 #include "tools/ToolLog.h"
 #include "tools/TwoErrors.h"
 
@@ -92,6 +93,11 @@ private slots:
     void copyInThePaneCopiesItsOwnSelection();
     void logIsPrivateAndGoesAfterTheRun();
     void endlessOutputIsCutAtTheBound();
+    void tenMegabyteLineLeavesThePaneSmall();
+    void outputPastTheCapKeepsItsNewestLines();
+    void linkOpensOnlyAFileBelowTheRunOrAnOpenDocument();
+    void caretGoesToTheColumnJavacMarks_data();
+    void caretGoesToTheColumnJavacMarks();
 
 private:
     // Presses Build, lets the dialog's OK run the script; the "interpreter" prints output.
@@ -390,6 +396,93 @@ void TestBuildOutput::endlessOutputIsCutAtTheBound()
     QVERIFY(text.endsWith(QStringLiteral("\n(The rest of the output is too long to show.)")));
     QVERIFY(text.size() <= CToolLog::kMaxBytes + 100);
     QVERIFY(pane()->GetMessageCount() > 1000);
+}
+
+void TestBuildOutput::tenMegabyteLineLeavesThePaneSmall()
+{
+    const QByteArray line(10 * 1000 * 1000, 'x');
+    const QString marker = QStringLiteral("(%1 more bytes of this line are not shown.)");
+    // Through the log, which holds the first 4 MiB of it.
+    run(line + '\n');
+    QPlainTextEdit* text = pane()->GetOutputView();
+    QCOMPARE(text->document()->blockCount(), 2);
+    const QString shown = text->document()->firstBlock().text();
+    QCOMPARE(shown.size(), COutputLines::kMaxLineBytes + 1 + marker.arg(0).size() + 6);
+    QVERIFY(shown.endsWith(marker.arg(CToolLog::kMaxBytes - COutputLines::kMaxLineBytes)));
+    QCOMPARE(text->document()->lastBlock().text(),
+             QStringLiteral("(The rest of the output is too long to show.)"));
+    // Handed over whole, as a pane that is given the output as it comes would get it.
+    CToolOutput output;
+    output.m_bRan = true;
+    output.m_bytes = line;
+    pane()->ShowOutput(output, CBuildOutputPane::Mode::Run);
+    QCOMPARE(pane()->GetText(), QString(COutputLines::kMaxLineBytes, u'x') + u' ' +
+                                    marker.arg(line.size() - COutputLines::kMaxLineBytes));
+}
+
+void TestBuildOutput::outputPastTheCapKeepsItsNewestLines()
+{
+    // 300 lines of 70,000 bytes: each is cut, and of the 20 MB the newest 16 MiB stay.
+    QByteArray bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += "line " + QByteArray::number(i) + ' ' + QByteArray(70000, '.') + '\n';
+    CToolOutput output;
+    output.m_bRan = true;
+    output.m_bytes = bytes;
+    QVERIFY(!pane());
+    m_bench->frame()->SendCommand(ID_VIEW_BUILD_OUTPUT);
+    QVERIFY(pane()->ShowOutput(output, CBuildOutputPane::Mode::Run));
+    const QTextDocument* document = pane()->GetOutputView()->document();
+    QCOMPARE(document->firstBlock().text(),
+             QStringLiteral("(The first 45 lines of the output are not shown: it is too long to "
+                            "keep.)"));
+    QVERIFY(document->findBlockByNumber(1).text().startsWith(QStringLiteral("line 45 ")));
+    QVERIFY(document->lastBlock().text().startsWith(QStringLiteral("line 299 ")));
+    QVERIFY(document->characterCount() <= COutputLines::kMaxBytes + 100);
+}
+
+void TestBuildOutput::linkOpensOnlyAFileBelowTheRunOrAnOpenDocument()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString secret = elsewhere.filePath(QStringLiteral("passwd"));
+    QVERIFY(Workbench::writeFile(secret, "root:x:0:0\n"));
+    QVERIFY(QFile::link(secret, m_dir.filePath(QStringLiteral("link.java"))));
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("p"))));
+    const QString source = m_dir.filePath(QStringLiteral("p/T.java"));
+    QVERIFY(Workbench::writeFile(source, "package p;\nclass T {}\n"));
+    run("Exception in thread \"main\" java.lang.Error\n"
+        "\tat Evil.main(link.java:1)\n"
+        "\tat p.T.f(T.java:2)\n");
+    // The link to a file elsewhere is no link in the pane.
+    QCOMPARE(pane()->GetMessageCount(), 1);
+    QCOMPARE(pane()->GetMessagePath(0), source);
+    // Nor does a file replaced by such a link since the run open.
+    QVERIFY(QFile::remove(source));
+    QVERIFY(QFile::link(secret, source));
+    press(Qt::Key_F4);
+    QVERIFY(m_bench->documents().empty());
+}
+
+void TestBuildOutput::caretGoesToTheColumnJavacMarks_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("column");
+    // Line 4 of the source starts with a tab; a caret under it means the tab, not the text.
+    QTest::newRow("column 1 of an indented line")
+        << QByteArray("Two.java:4: error: illegal start\n\tfoo();\n^\n1 error\n") << 1;
+    QTest::newRow("past the end of the line")
+        << QByteArray("Two.java:4: error: ';' expected\n\tfoo();\n\t          ^\n1 error\n") << 8;
+}
+
+void TestBuildOutput::caretGoesToTheColumnJavacMarks()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(int, column);
+    build(output);
+    QCOMPARE(pane()->GetMessageCount(), 1);
+    press(Qt::Key_F4);
+    QCOMPARE(caretOfActiveWindow(*m_bench), (Caret{sourcePath(), 4, column}));
 }
 
 void TestBuildOutput::copyInThePaneCopiesItsOwnSelection()

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using Message = CCompilerMessages::Message;
 Q_DECLARE_METATYPE(Message::Kind)
 
@@ -99,6 +101,8 @@ private slots:
     void countsTellWhetherTheBuildSucceeded_data();
     void countsTellWhetherTheBuildSucceeded();
     void javacPathsAreTakenRelativeToTheFolderOfTheRun();
+    void linksLeadOnlyToRegularFilesBelowTheRunOrAnOpenDocument_data();
+    void linksLeadOnlyToRegularFilesBelowTheRunOrAnOpenDocument();
     void framesAreFoundInTheFolderOfTheRunOrAmongTheOpenDocuments();
 };
 
@@ -220,16 +224,101 @@ void TestCompilerMessages::countsTellWhetherTheBuildSucceeded()
 
 void TestCompilerMessages::javacPathsAreTakenRelativeToTheFolderOfTheRun()
 {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString run = QDir(dir.path()).canonicalPath() + QStringLiteral("/run");
+    QVERIFY(touch(run + QStringLiteral("/Two.java")));
     Message m;
     m.file = QStringLiteral("src/../Two.java");
     m.line = 3;
-    QCOMPARE(CCompilerMessages::ResolveFile(m, QStringLiteral("/work/run"), {}),
-             QStringLiteral("/work/run/Two.java"));
+    QCOMPARE(CCompilerMessages::ResolveFile(m, run, {}), run + QStringLiteral("/Two.java"));
+    m.file = run + QStringLiteral("/Two.java");
+    QCOMPARE(CCompilerMessages::ResolveFile(m, run, {}), run + QStringLiteral("/Two.java"));
+    // An open document is gone to wherever it is.
     m.file = QStringLiteral("/elsewhere/Two.java");
-    QCOMPARE(CCompilerMessages::ResolveFile(m, QStringLiteral("/work/run"), {}),
-             QStringLiteral("/elsewhere/Two.java"));
+    QCOMPARE(CCompilerMessages::ResolveFile(m, run, {m.file}), m.file);
     m.line = 0; // "error: file not found: ..." leads nowhere
-    QCOMPARE(CCompilerMessages::ResolveFile(m, QStringLiteral("/work/run"), {}), QString());
+    QCOMPARE(CCompilerMessages::ResolveFile(m, run, {m.file}), QString());
+}
+
+void TestCompilerMessages::linksLeadOnlyToRegularFilesBelowTheRunOrAnOpenDocument_data()
+{
+    QTest::addColumn<Message::Kind>("kind");
+    QTest::addColumn<QString>("named");   // as the output names it
+    QTest::addColumn<QString>("package"); // a frame's
+    QTest::addColumn<QString>("found");   // below the temporary folder; empty for no link
+    // In the temporary folder: run/ (where the tool ran), run/p/ and open/ (the folder of the
+    // open document open/Doc.java) hold sources; outside/ holds the user's other files.
+    const auto javac = Message::Kind::Error;
+    const auto frame = Message::Kind::Frame;
+    QTest::newRow("frame: link beside the sources to a file elsewhere") << frame << "link.java"
+                                                                        << ""
+                                                                        << "";
+    QTest::newRow("frame: link in its package's folder to a file elsewhere") << frame << "Evil.java"
+                                                                             << "p"
+                                                                             << "";
+    QTest::newRow("frame: link to a source of the run") << frame << "Alias.java"
+                                                        << ""
+                                                        << "run/p/T.java";
+    QTest::newRow("frame: link to a source beside an open document") << frame << "Near.java"
+                                                                     << ""
+                                                                     << "open/Near.java";
+    QTest::newRow("frame: a folder of that name") << frame << "Dir.java"
+                                                  << ""
+                                                  << "";
+    QTest::newRow("frame: a FIFO of that name") << frame << "Fifo.java"
+                                                << ""
+                                                << "";
+    QTest::newRow("javac: a file elsewhere by its full path")
+        << javac << "%ROOT%/outside/secret.java"
+        << ""
+        << "";
+    QTest::newRow("javac: up and out of the run's folder") << javac << "../outside/secret.java"
+                                                           << ""
+                                                           << "";
+    QTest::newRow("javac: link beside the sources") << javac << "link.java"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("javac: a file below an open document's folder")
+        << javac << "%ROOT%/open/sub/Other.java"
+        << ""
+        << "open/sub/Other.java";
+    QTest::newRow("javac: a source of the run") << javac << "p/T.java"
+                                                << ""
+                                                << "run/p/T.java";
+}
+
+void TestCompilerMessages::linksLeadOnlyToRegularFilesBelowTheRunOrAnOpenDocument()
+{
+    QFETCH(Message::Kind, kind);
+    QFETCH(QString, named);
+    QFETCH(QString, package);
+    QFETCH(QString, found);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = QDir(dir.path()).canonicalPath();
+    const QString run = root + QStringLiteral("/run");
+    for (const char* file : {"run/p/T.java", "open/Doc.java", "open/Near.java",
+                             "open/sub/Other.java", "outside/secret.java"})
+        QVERIFY(touch(root + u'/' + QLatin1String(file)));
+    const QString secret = root + QStringLiteral("/outside/secret.java");
+    QVERIFY(QFile::link(secret, run + QStringLiteral("/link.java")));
+    QVERIFY(QFile::link(QStringLiteral("../../outside/secret.java"),
+                        run + QStringLiteral("/p/Evil.java")));
+    QVERIFY(QFile::link(QStringLiteral("p/T.java"), run + QStringLiteral("/Alias.java")));
+    QVERIFY(
+        QFile::link(root + QStringLiteral("/open/Near.java"), run + QStringLiteral("/Near.java")));
+    QVERIFY(QDir().mkpath(run + QStringLiteral("/Dir.java")));
+    QVERIFY(::mkfifo(QFile::encodeName(run + QStringLiteral("/Fifo.java")).constData(), 0600) == 0);
+
+    Message m;
+    m.kind = kind;
+    m.file = QString(named).replace(QStringLiteral("%ROOT%"), root);
+    m.package = package;
+    m.line = 1;
+    const QStringList open{root + QStringLiteral("/open/Doc.java")};
+    QCOMPARE(CCompilerMessages::ResolveFile(m, run, open),
+             found.isEmpty() ? QString() : root + u'/' + found);
 }
 
 void TestCompilerMessages::framesAreFoundInTheFolderOfTheRunOrAmongTheOpenDocuments()

@@ -2,6 +2,7 @@
 // command lines, the error path, and the framework's final store.
 
 #include "common/ScriptedUi.h"
+#include "editor/Workbench.h"
 #include "platform/files/ByteString.h"
 #include "tools/DialogDriver.h"
 #include "tools/ToolUnderTest.h"
@@ -10,10 +11,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace DialogDriver;
 
@@ -59,6 +64,8 @@ private slots:
     void failingFinalStoreKeepsTheDialogOpenAfterTheRun();
     void scriptIsMadeAnewWhateverHasItsName_data();
     void scriptIsMadeAnewWhateverHasItsName();
+    void plantedScriptNeverRuns_data();
+    void plantedScriptNeverRuns();
     void longPathsStillLaunchAndClose_data();
     void longPathsStillLaunchAndClose();
 
@@ -412,23 +419,19 @@ void TestLauncher::scriptIsMadeAnewWhateverHasItsName_data()
 {
     QTest::addColumn<ToolKind>("kind");
     QTest::addColumn<QString>("entry"); // what has the script's name before OK
-    QTest::addColumn<bool>("written");
     const QList<QPair<const char*, ToolKind>> kinds = {
         {"Build", ToolKind::Build}, {"Execute", ToolKind::Execute}, {"Applet", ToolKind::Applet}};
     for (const auto& [name, kind] : kinds) {
-        QTest::addRow("%s: link to a private file", name) << kind << "link" << true;
-        QTest::addRow("%s: dangling link", name) << kind << "dangling link" << true;
-        QTest::addRow("%s: older, longer script", name) << kind << "file" << true;
+        QTest::addRow("%s: link to a private file", name) << kind << "link";
+        QTest::addRow("%s: dangling link", name) << kind << "dangling link";
+        QTest::addRow("%s: older, longer script", name) << kind << "file";
     }
-    // Nothing can be made there: the run goes on and finds no script, as in a read-only folder.
-    QTest::newRow("Build: a folder of that name") << ToolKind::Build << "folder" << false;
 }
 
 void TestLauncher::scriptIsMadeAnewWhateverHasItsName()
 {
     QFETCH(ToolKind, kind);
     QFETCH(QString, entry);
-    QFETCH(bool, written);
     ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
     *t.file = QStringLiteral("Main");
     QCOMPARE(pressOk(*t.dialog), int(IDOK));
@@ -451,12 +454,11 @@ void TestLauncher::scriptIsMadeAnewWhateverHasItsName()
         QVERIFY(QFile::link(target, t.scriptName));
     else if (entry == QLatin1String("dangling link"))
         QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("planted.txt")), t.scriptName));
-    else if (entry == QLatin1String("file")) {
+    else {
         QFile old(t.scriptName);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(5000, '#'));
-    } else
-        QVERIFY(QDir().mkdir(t.scriptName));
+    }
 
     bool regular = false;
     unsigned mode = 0;
@@ -473,16 +475,121 @@ void TestLauncher::scriptIsMadeAnewWhateverHasItsName()
     QCOMPARE(readFile(target), secret);
     QCOMPARE(modeOf(target), 0600u);
     QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("planted.txt"))));
-    if (!written) {
-        QVERIFY(!regular);
-        QVERIFY(QFileInfo(t.scriptName).isDir());
-        return;
-    }
     QVERIFY(regular);
     // Only its owner may read or change the script.
     QCOMPARE(mode, 0600u);
     // Byte for byte what the same OK writes where nothing had the name.
     QCOMPARE(m_scriptWhileRunning, reference);
+}
+
+void TestLauncher::plantedScriptNeverRuns_data()
+{
+    QTest::addColumn<ToolKind>("kind");
+    QTest::addColumn<QString>("planted"); // what holds the script's name in a shared folder
+    QTest::addColumn<QString>("why");
+    const QString otherUser = QStringLiteral("it belongs to another user");
+    QTest::newRow("Build: another user's script")
+        << ToolKind::Build << "other user's file" << otherUser;
+    QTest::newRow("Execute: another user's link")
+        << ToolKind::Execute << "other user's link" << otherUser;
+    QTest::newRow("Applet: another user's script")
+        << ToolKind::Applet << "other user's file" << otherUser;
+    QTest::newRow("Build: a folder") << ToolKind::Build << "folder"
+                                     << "it is a folder";
+    QTest::newRow("Execute: our old script where we may not remove it")
+        << ToolKind::Execute << "locked" << QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+void TestLauncher::plantedScriptNeverRuns()
+{
+    QFETCH(ToolKind, kind);
+    QFETCH(QString, planted);
+    QFETCH(QString, why);
+    const bool root = ::geteuid() == 0;
+    if (planted.startsWith(QLatin1String("other user's")) && !root)
+        QSKIP("needs root: another user's file is made with chown");
+    constexpr uid_t kOtherUser = 4203;
+    ToolUnderTest t = ToolUnderTest::make(kind, kJdk, kSwing);
+    *t.file = QStringLiteral("Main");
+    // The launch runs as an ordinary user (the administrator may remove anything), in a folder
+    // like /tmp: everybody may write there, and only the owner of a file may remove it.
+    QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755) == 0);
+    // Deep enough that the message needs more lines than the Error dialog's two texts have.
+    const QString shared =
+        m_dir.filePath(QStringLiteral("projects/of-the-whole-team/sources/org/example/"
+                                      "with-a-long-name/and/more/levels/below/it/where/the/"
+                                      "team/keeps/the/classes/of/its/applets/shared"));
+    QVERIFY(QDir().mkpath(shared));
+    const QByteArray sharedName = QFile::encodeName(shared);
+    const auto unlock = qScopeGuard([&] { ::chmod(sharedName.constData(), 0777); });
+    QVERIFY(::chmod(sharedName.constData(), 01777) == 0);
+    const QString script = QDir(shared).canonicalPath() + u'/' + t.scriptName;
+    const QByteArray name = QFile::encodeName(script);
+    const QByteArray theirs = "@touch RAN\r\n";
+    if (planted == QLatin1String("other user's file")) {
+        QVERIFY(Workbench::writeFile(script, theirs));
+        QVERIFY(::chown(name.constData(), kOtherUser, kOtherUser) == 0);
+    } else if (planted == QLatin1String("other user's link")) {
+        QVERIFY(Workbench::writeFile(shared + QStringLiteral("/theirs.bat"), theirs));
+        QVERIFY(::symlink("theirs.bat", name.constData()) == 0);
+        QVERIFY(::lchown(name.constData(), kOtherUser, kOtherUser) == 0);
+    } else if (planted == QLatin1String("folder")) {
+        QVERIFY(::mkdir(name.constData(), 0755) == 0);
+    } else {
+        QVERIFY(Workbench::writeFile(script, theirs));
+        if (root)
+            QVERIFY(::chown(name.constData(), AsOrdinaryUser::kNobody, AsOrdinaryUser::kNobody) ==
+                    0);
+        QVERIFY(::chmod(sharedName.constData(), 0555) == 0);
+    }
+    struct stat before {};
+    QVERIFY(::lstat(name.constData(), &before) == 0);
+    QVERIFY(QDir::setCurrent(shared));
+
+    QStringList shownTexts;
+    bool fits = false;
+    m_ui.modalAnswers.enqueue([&](QDialog* w) {
+        m_ui.modalAnswers.enqueue([&](QDialog* error) {
+            m_events << "modal " + error->windowTitle();
+            ensureShown(error);
+            for (QLabel* label : error->findChildren<QLabel*>()) {
+                if (!label->isVisible())
+                    continue;
+                shownTexts << label->text();
+                // All of it shows, above the button.
+                const QWidget* ok = error->findChild<QPushButton*>();
+                fits = label->height() >= label->heightForWidth(label->width()) &&
+                       label->geometry().bottom() < ok->y() &&
+                       error->rect().contains(ok->geometry());
+            }
+            return int(IDOK);
+        });
+        click(w, IDOK);
+        m_stillOpen = w->result() == 0;
+        click(w, IDCANCEL);
+        return w->result();
+    });
+    {
+        const AsOrdinaryUser user;
+        QVERIFY(user.ok());
+        QCOMPARE(t.dialog->DoModal(), int(IDCANCEL));
+    }
+    // Neither the script nor its delete ran, and the dialog stayed open.
+    QVERIFY(m_ui.commandLines.isEmpty());
+    QVERIFY(m_stillOpen);
+    QCOMPARE(m_events, QStringList{QStringLiteral("modal Error")});
+    QCOMPARE(shownTexts,
+             QStringList{"Nothing was run: " + script +
+                         " is in the way of the script and cannot be replaced (" + why + ")."});
+    QVERIFY(fits);
+    // What holds the name is as it was.
+    struct stat after {};
+    QVERIFY(::lstat(name.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_size, before.st_size);
+    if (!S_ISDIR(after.st_mode))
+        QCOMPARE(readFile(script), theirs);
 }
 
 void TestLauncher::longPathsStillLaunchAndClose_data()

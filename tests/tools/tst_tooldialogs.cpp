@@ -484,7 +484,13 @@ void TestToolDialogs::browseRefusesANameAScriptLineCannotCarry_data()
     QTest::addColumn<ToolKind>("kind");
     QTest::addColumn<QString>("folder"); // below the temporary folder
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("refusal"); // the message after the path; empty when taken
+    const QString breakOrQuote = QStringLiteral(
+        " cannot be passed to the Java tools because its name contains a line break or a double "
+        "quote.");
+    const QString option = QStringLiteral(
+        " cannot be passed to the Java tools because its name starts with \"-\", which they "
+        "would take for one of their options.");
     const QList<QPair<const char*, ToolKind>> kinds = {
         {"Build", ToolKind::Build}, {"Execute", ToolKind::Execute}, {"Applet", ToolKind::Applet}};
     const QList<QPair<const char*, QString>> marks = {{"LF", QStringLiteral("\n")},
@@ -494,21 +500,30 @@ void TestToolDialogs::browseRefusesANameAScriptLineCannotCarry_data()
         for (const auto& [markName, mark] : marks) {
             QTest::addRow("%s: %s in the name", kindName, markName)
                 << kind << "chosen"
-                << "Main" + mark + "bash -c id" + mark + ".java" << true;
+                << "Main" + mark + "bash -c id" + mark + ".java" << breakOrQuote;
         }
     }
     // Only what goes onto the command line counts: Build takes the whole path, the others
     // the name alone.
     QTest::newRow("Build: quote in the folder") << ToolKind::Build << "my \"work\""
-                                                << "Main.java" << true;
+                                                << "Main.java" << breakOrQuote;
     QTest::newRow("Build: line break in the folder") << ToolKind::Build << "a\nb"
-                                                     << "Main.java" << true;
+                                                     << "Main.java" << breakOrQuote;
     QTest::newRow("Execute: quote in the folder") << ToolKind::Execute << "my \"work\""
-                                                  << "Main.class" << false;
+                                                  << "Main.class" << QString();
     QTest::newRow("Applet: line break in the folder") << ToolKind::Applet << "a\nb"
-                                                      << "page.html" << false;
+                                                      << "page.html" << QString();
     QTest::newRow("Build: other marks pass") << ToolKind::Build << "chosen"
-                                             << "a;b & 'c' %d.java" << false;
+                                             << "a;b & 'c' %d.java" << QString();
+    // A leading '-' makes an option of the word ("-version.class" ran java -version).
+    QTest::newRow("Execute: class name starts with a dash") << ToolKind::Execute << "chosen"
+                                                            << "-version.class" << option;
+    QTest::newRow("Applet: page name starts with a dash") << ToolKind::Applet << "chosen"
+                                                          << "-J-Xmx1g.html" << option;
+    QTest::newRow("Execute: a dash inside the name passes") << ToolKind::Execute << "chosen"
+                                                            << "a-b.class" << QString();
+    QTest::newRow("Build: the full path starts with no dash") << ToolKind::Build << "-chosen"
+                                                              << "-version.java" << QString();
 }
 
 void TestToolDialogs::browseRefusesANameAScriptLineCannotCarry()
@@ -516,7 +531,7 @@ void TestToolDialogs::browseRefusesANameAScriptLineCannotCarry()
     QFETCH(ToolKind, kind);
     QFETCH(QString, folder);
     QFETCH(QString, name);
-    QFETCH(bool, refused);
+    QFETCH(QString, refusal);
     QVERIFY(QDir::setCurrent(m_dir.path()));
     const QString chosenFolder = m_dir.path() + u'/' + folder;
     QVERIFY(QDir().mkpath(chosenFolder));
@@ -529,16 +544,14 @@ void TestToolDialogs::browseRefusesANameAScriptLineCannotCarry()
         click(w, t.browseId);
         shown = DialogDriver::text(w, t.fileId);
     });
-    if (!refused) {
+    if (refusal.isEmpty()) {
         QVERIFY(m_ui.messages.isEmpty());
         QVERIFY(*t.file != QStringLiteral("Earlier"));
         QCOMPARE(QDir::currentPath(), chosenFolder);
         return;
     }
     QCOMPARE(m_ui.messages.size(), 1);
-    QCOMPARE(m_ui.messages.first().text,
-             chosen + " cannot be passed to the Java tools because its name contains a line "
-                      "break or a double quote.");
+    QCOMPARE(m_ui.messages.first().text, chosen + refusal);
     QCOMPARE(m_ui.messages.first().type, MB_OK | MB_ICONEXCLAMATION);
     QCOMPARE(*t.file, QStringLiteral("Earlier"));
     QCOMPARE(shown, QStringLiteral("Earlier"));
