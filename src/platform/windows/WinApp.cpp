@@ -4,9 +4,13 @@
 #include "platform/dialogs/UserInterface.h"
 #include "platform/documents/DocManager.h"
 #include "platform/documents/DocTemplate.h"
+#include "platform/documents/Document.h"
+#include "platform/documents/RecoveryStore.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/files/XdgPaths.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/windows/ClipboardWatch.h"
+#include "platform/windows/EndSignals.h"
 #include "platform/windows/MDIFrameWnd.h"
 #include "res/resource.h"
 
@@ -17,6 +21,7 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <csignal>
 
@@ -53,7 +58,8 @@ CMDIFrameWnd* AfxGetMainWnd()
 }
 
 CWinApp::CWinApp()
-    : m_pDocManager(std::make_unique<CDocManager>()),
+    : m_pRecovery(std::make_unique<CRecoveryStore>()),
+      m_pDocManager(std::make_unique<CDocManager>()),
       m_pDialogOwner(std::make_unique<CAppDialogOwner>(*this))
 {
     g_pApp = this;
@@ -122,8 +128,10 @@ int CWinApp::Run(int argc, char** argv)
     if (!ownApp && HandOverAtStart())
         return 0;
     connectSessionEnd();
+    const CEndSignals endSignals([this] { EndBySignal(); });
     int code = 0;
     if (InitInstance()) {
+        QTimer::singleShot(0, m_pMainWnd, [this] { OfferRecovery(); });
         OnMessageLoopStart();
         code = QApplication::exec();
     }
@@ -249,8 +257,12 @@ void CWinApp::connectSessionEnd()
     QObject::connect(
         qApp, &QGuiApplication::commitDataRequest, qApp,
         [this](QSessionManager& manager) {
-            if (!manager.allowsInteraction())
+            if (!manager.allowsInteraction()) {
+                // The session ends without asking: what is unsaved waits for the next start.
+                m_pRecovery->WriteAll();
+                m_pRecovery->KeepOnEnd();
                 return;
+            }
             const bool mayEnd = OnQueryEndSession();
             manager.release();
             if (!mayEnd)
@@ -313,4 +325,54 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
     // The menu itself is rebuilt by the frame; here only whether an entry exists.
     const int index = int(pCmdUI->m_nID - ID_FILE_MRU_FILE1);
     pCmdUI->Enable(m_pRecentFileList && index < m_pRecentFileList->count());
+}
+
+void CWinApp::EndBySignal()
+{
+    m_pRecovery->WriteAll();
+    m_pRecovery->KeepOnEnd();
+    // Every loop ends, a modal one too; the exit processing then runs as after a close.
+    QCoreApplication::exit(0);
+}
+
+void CWinApp::OfferRecovery()
+{
+    const std::vector<CRecoveryStore::LeftDocument> left = m_pRecovery->TakeLeftOver();
+    if (left.empty()) {
+        m_pRecovery->DiscardLeftOver(true);
+        return;
+    }
+    QStringList names;
+    for (const CRecoveryStore::LeftDocument& doc : left)
+        names << (doc.pathName.isEmpty() ? AfxLoadString(AFX_IDS_UNNAMED_FILE) : doc.pathName);
+    const QString text = AfxFormatString1(IDP_RECOVERY_OFFER, names.join(QLatin1Char('\n')));
+    bool bAllBack = true;
+    if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        for (const CRecoveryStore::LeftDocument& doc : left)
+            bAllBack = reopenRecovered(doc.textPath, doc.pathName) && bAllBack;
+        // The reopened text is in this instance's keeping before the old copies go.
+        m_pRecovery->WriteAll();
+    }
+    // A text that could not be opened again stays for the next start.
+    m_pRecovery->DiscardLeftOver(bAllBack);
+}
+
+bool CWinApp::reopenRecovered(const QString& textPath, const QString& pathName)
+{
+    const auto& templates = m_pDocManager->templates();
+    if (templates.empty())
+        return false;
+    const bool bFileExists = !pathName.isEmpty() && QFileInfo(pathName).isFile();
+    CDocument* doc = bFileExists ? m_pDocManager->OpenDocumentFile(pathName)
+                                 : templates.front()->OpenDocumentFile(QString());
+    if (!doc)
+        return false;
+    if (!doc->RecoverText(textPath)) {
+        // Never a window that could save an empty text over the file.
+        doc->OnCloseDocument();
+        return false;
+    }
+    if (!bFileExists && !pathName.isEmpty())
+        doc->SetPathName(pathName, false);
+    return true;
 }
