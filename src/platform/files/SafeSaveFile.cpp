@@ -198,13 +198,19 @@ bool isNewer(const struct stat& a, const struct stat& b)
 } // namespace
 
 // A rename or a new name is durable only once the folder is.
-void CSafeSaveFile::syncFolder(const QByteArray& folder)
+int CSafeSaveFile::syncFolder(const QByteArray& folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    SyncToDisk(fd);
+        return errno;
+    const int error = SyncFolderToDisk(fd);
     ::close(fd);
+    return error;
+}
+
+int CSafeSaveFile::SyncFolderToDisk(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 bool CSafeSaveFile::ReplaceWith(const QString& path, const QByteArray& bytes,
@@ -369,8 +375,10 @@ bool CSafeSaveFile::openInPlace(const QByteArray& folder, const QByteArray& name
     if (backup >= 0)
         ::close(backup);
     // The file is emptied next, so the backup's name must be on the disk before that.
-    if (copied)
-        syncFolder(m_backupPath.left(m_backupPath.lastIndexOf('/')));
+    if (copied) {
+        error = syncFolder(m_backupPath.left(m_backupPath.lastIndexOf('/')));
+        copied = error == 0;
+    }
     if (!copied) {
         if (!m_backupPath.isEmpty())
             ::unlink(m_backupPath.constData());

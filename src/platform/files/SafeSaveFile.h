@@ -45,9 +45,10 @@ public:
     static QString FindLeftBackup(const QString& path);
 
 protected:
-    // Flushes fd, a file or a folder, to the disk: 0, or the error number. Tests stand a failing
-    // disk in here.
+    // Flushes fd to the disk: 0, or the error number. Tests stand a failing disk in here.
     virtual int SyncToDisk(int fd);
+    // The same for the folder fd, which makes a new name or a rename in it durable.
+    virtual int SyncFolderToDisk(int fd);
 
 private:
     bool fail(int osError, CFileException* pError, bool creating = false);
@@ -56,7 +57,7 @@ private:
     bool openInPlace(const QByteArray& folder, const QByteArray& name, CFileException* pError);
     int makeBackup(const QByteArray& folder, const QByteArray& name);
     void restoreOldText();
-    void syncFolder(const QByteArray& folder);
+    int syncFolder(const QByteArray& folder);
 
     QString m_strTarget;
     QByteArray m_tempPath;
