@@ -1,7 +1,7 @@
 #include "app/MainFrame.h"
 
-#include "platform/documents/DocTemplate.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/documents/DocTemplate.h"
 #include "platform/documents/Document.h"
 #include "platform/files/FileException.h"
 #include "platform/resources/ResourceLoader.h"

@@ -83,8 +83,8 @@ void ReadSettingsFile(const QString& path, QString& strJavaHome, QString& strSwi
         strSwingHome = strDefaultSwingHome;
 }
 
-bool WriteSettingsFile(const QString& path, const QString& strJavaHome,
-                       const QString& strSwingHome, CFileException* pError)
+bool WriteSettingsFile(const QString& path, const QString& strJavaHome, const QString& strSwingHome,
+                       CFileException* pError)
 {
     QByteArray text = kJavaKey + AfxEncodeBytes(strJavaHome) + '\n';
     text += kSwingKey + AfxEncodeBytes(strSwingHome) + "\n\n";

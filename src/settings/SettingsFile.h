@@ -21,5 +21,5 @@ void ReadSettingsFile(const QString& path, QString& strJavaHome, QString& strSwi
 
 // The file is replaced whole or not at all: one that cannot be written keeps whatever it had.
 // False then, with the cause in pError.
-bool WriteSettingsFile(const QString& path, const QString& strJavaHome,
-                       const QString& strSwingHome, CFileException* pError = nullptr);
+bool WriteSettingsFile(const QString& path, const QString& strJavaHome, const QString& strSwingHome,
+                       CFileException* pError = nullptr);

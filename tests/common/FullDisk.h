@@ -52,7 +52,7 @@ public:
             m_bLimited = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
             return m_bLimited;
         }
-        const QByteArray filler = QFile::encodeName(m_folder + QStringLiteral("/.filler"));
+        const QByteArray filler = QFile::encodeName(fillerPath());
         const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             return false;
@@ -67,15 +67,19 @@ public:
         return full;
     }
 
-    // The disk as it was, its files still there to be looked at; for Tmpfs until the object goes.
+    // Room again; the files the test wrote stay to be looked at until the object goes.
     void release()
     {
         if (m_bLimited)
             ::setrlimit(RLIMIT_FSIZE, &m_saved);
         m_bLimited = false;
+        if (m_bMounted)
+            QFile::remove(fillerPath());
     }
 
 private:
+    QString fillerPath() const { return m_folder + QStringLiteral("/.filler"); }
+
     Kind m_kind;
     QString m_folder;
     rlimit m_saved{};

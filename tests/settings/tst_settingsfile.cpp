@@ -464,7 +464,8 @@ void TestSettingsFile::fullDiskKeepsTheOldFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left.filter(QStringLiteral("Orvalis.cfg")), QStringList{QStringLiteral("Orvalis.cfg")});
+    QCOMPARE(left.filter(QStringLiteral("Orvalis.cfg")),
+             QStringList{QStringLiteral("Orvalis.cfg")});
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

@@ -66,7 +66,8 @@ bool isOwnRegularFile(int dirFd, const QByteArray& name)
 
 QByteArray readSmallFile(int dirFd, const QByteArray& name)
 {
-    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd =
+        ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return QByteArray();
     QByteArray bytes(kMaxPathBytes, Qt::Uninitialized);

@@ -173,8 +173,7 @@ QByteArray cachePath()
 }
 
 // The backups that saves of target killed before they ended left beside it and in the cache.
-template <typename Found>
-void forEachLeftBackup(const QByteArray& target, Found found)
+template <typename Found> void forEachLeftBackup(const QByteArray& target, Found found)
 {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = target.left(qMax(slash, qsizetype(1)));
@@ -422,9 +421,8 @@ bool CSafeSaveFile::Close(CFileException* pError)
         syncFolder(folder);
     }
     // The file holds the whole new text now: what killed saves kept of older texts is stale.
-    forEachLeftBackup(target, [](const QByteArray& backup, const struct stat&) {
-        ::unlink(backup.constData());
-    });
+    forEachLeftBackup(
+        target, [](const QByteArray& backup, const struct stat&) { ::unlink(backup.constData()); });
     return true;
 }
 

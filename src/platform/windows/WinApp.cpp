@@ -1,12 +1,12 @@
 #include "platform/windows/WinApp.h"
 
 #include "platform/dialogs/DialogOwner.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/dialogs/UserInterface.h"
 #include "platform/documents/DocManager.h"
 #include "platform/documents/DocTemplate.h"
 #include "platform/documents/Document.h"
 #include "platform/documents/RecoveryStore.h"
-#include "platform/dialogs/MessageBox.h"
 #include "platform/files/XdgPaths.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/windows/ClipboardWatch.h"
@@ -135,6 +135,10 @@ int CWinApp::Run(int argc, char** argv)
         OnMessageLoopStart();
         code = QApplication::exec();
     }
+    // Ended by a signal, the documents are still open: they close as at the end of a session,
+    // asking nothing, their recovery files kept.
+    if (m_bEndedBySignal)
+        CloseAllDocuments(true);
     // The window is gone before the exit processing writes the profile.
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
@@ -331,6 +335,7 @@ void CWinApp::EndBySignal()
 {
     m_pRecovery->WriteAll();
     m_pRecovery->KeepOnEnd();
+    m_bEndedBySignal = true;
     // Every loop ends, a modal one too; the exit processing then runs as after a close.
     QCoreApplication::exit(0);
 }

@@ -107,6 +107,7 @@ private:
     void connectSessionEnd();
     bool reopenRecovered(const QString& textPath, const QString& pathName);
 
+    bool m_bEndedBySignal = false;
     std::unique_ptr<CRecoveryStore> m_pRecovery;
     std::unique_ptr<CDocManager> m_pDocManager;
     std::unique_ptr<CDialogOwner> m_pDialogOwner;
