@@ -42,8 +42,9 @@ public:
 
     bool isReady() const { return m_bReady; }
 
-    // From here on nothing more fits.
-    bool fill()
+    // From here on nothing more fits; on a tmpfs, leave bytes may be kept free (a small file
+    // fits then, a larger one does not).
+    bool fill(qint64 leave = 0)
     {
         if (m_kind == FileSizeLimit) {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -63,8 +64,10 @@ public:
         while (::write(fd, "f", 1) > 0) {
         }
         const bool full = errno == ENOSPC;
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        const bool left = leave == 0 || ::ftruncate(fd, size - off_t(leave)) == 0;
         ::close(fd);
-        return full;
+        return full && left;
     }
 
     // Room again; the files the test wrote stay to be looked at until the object goes.

@@ -7,6 +7,7 @@
 #include "platform/documents/DocTemplate.h"
 #include "platform/documents/Document.h"
 #include "platform/documents/RecoveryStore.h"
+#include "platform/files/ProfileFile.h"
 #include "platform/files/XdgPaths.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/windows/ClipboardWatch.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -190,17 +192,30 @@ int CWinApp::GetProfileInt(const QString& section, const QString& entry, int def
 
 void CWinApp::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    openProfile(*this)->setValue(key(section, entry), value);
+    changeProfile([&](QSettings& profile) { profile.setValue(key(section, entry), value); });
 }
 
 void CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
-    openProfile(*this)->setValue(key(section, entry), value);
+    changeProfile([&](QSettings& profile) { profile.setValue(key(section, entry), value); });
 }
 
 void CWinApp::RemoveProfileSection(const QString& section)
 {
-    openProfile(*this)->remove(section);
+    changeProfile([&](QSettings& profile) { profile.remove(section); });
+}
+
+void CWinApp::changeProfile(const std::function<void(QSettings&)>& change)
+{
+#ifdef Q_OS_WIN
+    change(*openProfile(*this));
+#else
+    CFileException error;
+    if (!AfxChangeProfileFile(ProfileFilePath(), change, &error) && !m_bProfileFailed) {
+        m_bProfileFailed = true;
+        m_profileError = error;
+    }
+#endif
 }
 
 void CWinApp::LoadStdProfileSettings(int nMaxMRU)
@@ -221,6 +236,10 @@ void CWinApp::SaveStdProfileSettings()
     if (m_nNumPreviewPages != 0)
         WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"),
                         m_nNumPreviewPages);
+    // Once, for all the values that did not reach the disk.
+    if (m_bProfileFailed && !std::exchange(m_bProfileFailureShown, true))
+        AfxMessageBox(AfxFormatString1(IDP_PROFILE_NOT_SAVED, m_profileError.GetErrorMessage()),
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)

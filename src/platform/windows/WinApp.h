@@ -4,8 +4,10 @@
 #include "platform/commands/CmdTarget.h"
 #include "platform/dialogs/FindState.h"
 #include "platform/documents/RecentFileList.h"
+#include "platform/files/FileException.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@ class CDialogOwner;
 class CMDIFrameWnd;
 class CRecoveryStore;
 class QPrinter;
+class QSettings;
 
 // What the command line asked for; the shell command can be overwritten before processing.
 class CCommandLineInfo {
@@ -106,8 +109,12 @@ protected:
 private:
     void connectSessionEnd();
     bool reopenRecovered(const QString& textPath, const QString& pathName);
+    void changeProfile(const std::function<void(QSettings&)>& change);
 
     bool m_bEndedBySignal = false;
+    bool m_bProfileFailed = false;
+    bool m_bProfileFailureShown = false;
+    CFileException m_profileError;
     std::unique_ptr<CRecoveryStore> m_pRecovery;
     std::unique_ptr<CDocManager> m_pDocManager;
     std::unique_ptr<CDialogOwner> m_pDialogOwner;
