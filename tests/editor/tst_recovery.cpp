@@ -4,6 +4,7 @@
 // where the next open finds and offers it.
 
 #include "Workbench.h"
+#include "common/KilledSave.h"
 #include "common/ScriptedUi.h"
 #include "platform/documents/RecoveryStore.h"
 #include "platform/files/SafeSaveFile.h"
@@ -239,15 +240,7 @@ void TestRecovery::reopeningAfterAKilledSaveOffersTheBackup()
     QVERIFY(QFile::link(file, path(QStringLiteral("soft.java"))));
     QVERIFY(::link(QFile::encodeName(file).constData(),
                    QFile::encodeName(path(QStringLiteral("Hard.java"))).constData()) == 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        auto* save = new CSafeSaveFile; // never destroyed: killed between backup and new text
-        CFileException error;
-        save->Open(file, CFile::modeCreate | CFile::modeWrite, &error);
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(saveKilledBeforeWriting(file));
     QCOMPARE(Workbench::fileBytes(file), QByteArray());
 
     ScriptedUi ui;

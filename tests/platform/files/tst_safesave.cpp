@@ -4,6 +4,8 @@
 
 #include "platform/files/SafeSaveFile.h"
 
+#include "common/KilledSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,20 +121,6 @@ void saveKilledHalfway(const QString& path)
         CFileException error;
         if (file->Open(path, CFile::modeCreate | CFile::modeWrite, &error))
             file->Write("half", 4, &error);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-}
-
-// An in-place save killed once the backup is made and the file emptied, before the new text.
-void saveKilledBeforeWriting(const QString& path)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        CSafeSaveFile* file = new CSafeSaveFile; // never destroyed: the process dies first
-        CFileException error;
-        file->Open(path, CFile::modeCreate | CFile::modeWrite, &error);
         ::_exit(0);
     }
     int status = 0;
@@ -446,8 +434,8 @@ void TestSafeSave::backupOfAKilledInPlaceSaveIsFoundAndGoesAtTheNextSave()
     QVERIFY(::link(QFile::encodeName(file).constData(),
                    QFile::encodeName(path("Other.java")).constData()) == 0);
     QVERIFY(CSafeSaveFile::FindLeftBackup(file).isEmpty());
-    saveKilledBeforeWriting(file);
-    saveKilledBeforeWriting(file);
+    QVERIFY(saveKilledBeforeWriting(file));
+    QVERIFY(saveKilledBeforeWriting(file));
     QCOMPARE(fileBytes(file), QByteArray());
     const QString backup = CSafeSaveFile::FindLeftBackup(file);
     QVERIFY(!backup.isEmpty());
