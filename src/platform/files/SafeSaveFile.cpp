@@ -184,7 +184,7 @@ template <typename Found> void forEachLeftBackup(const QByteArray& target, Found
         };
     };
     forEachOwnFile(folder, backupPrefix(name), atPath(folder));
-    if (AfxIsOwnFolder(QFile::decodeName(cachePath()), true))
+    if (AfxIsOwnFolder(QFile::decodeName(cachePath()), false))
         forEachOwnFile(cachePath(), cacheBackupPrefix(target), atPath(cachePath()));
 }
 
