@@ -96,16 +96,11 @@ void forEachOwnFile(const QByteArray& folder, const QByteArray& prefix, Found fo
     ::closedir(dir);
 }
 
-void removeOwnFiles(const QByteArray& folder, const QByteArray& prefix)
-{
-    forEachOwnFile(folder, prefix, [](int dirFd, const char* name, const struct stat&) {
-        ::unlinkat(dirFd, name, 0);
-    });
-}
-
 void removeLeftovers(const QByteArray& folder, const QByteArray& name)
 {
-    removeOwnFiles(folder, temporaryPrefix(name));
+    forEachOwnFile(
+        folder, temporaryPrefix(name),
+        [](int dirFd, const char* entry, const struct stat&) { ::unlinkat(dirFd, entry, 0); });
 }
 
 // Renaming over a file in a sticky folder is refused unless we own the file or the folder.
