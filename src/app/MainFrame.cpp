@@ -1,7 +1,10 @@
 #include "app/MainFrame.h"
 
+#include "platform/dialogs/MessageBox.h"
 #include "platform/documents/DocTemplate.h"
 #include "platform/documents/Document.h"
+#include "platform/files/FileException.h"
+#include "platform/resources/ResourceLoader.h"
 #include "platform/windows/ControlBarStyles.h"
 #include "platform/windows/MDIChildWnd.h"
 #include "platform/windows/View.h"
@@ -15,6 +18,7 @@
 #include "tools/ExecuteJavaDlg.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -118,7 +122,14 @@ void CMainFrame::LoadSettings()
 
 void CMainFrame::SaveSettings()
 {
-    WriteSettingsFile(g_strSettingsFile, m_strJavaHome, m_strSwingHome);
+    CFileException error;
+    if (WriteSettingsFile(g_strSettingsFile, m_strJavaHome, m_strSwingHome, &error))
+        return;
+    // Every close request writes the file; one that keeps failing is worth one word per run.
+    if (std::exchange(m_bSettingsFailureShown, true))
+        return;
+    AfxMessageBox(AfxFormatString1(IDP_SETTINGS_NOT_SAVED, error.GetErrorMessage()),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::RefreshToolDialogHomes()

@@ -60,4 +60,5 @@ private:
     CBuildDlg* m_pBuildDlg = nullptr;
     CAppletViewerDlg* m_pAppletDlg = nullptr;
     CBuildOutputPane* m_pBuildOutput = nullptr; // a child of the window
+    bool m_bSettingsFailureShown = false;
 };

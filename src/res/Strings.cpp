@@ -56,6 +56,14 @@ constexpr StringRes kStrings[] = {
     {IDS_DESKTOP_GENERIC_NAME, "Java Workbench"},
     {IDS_DESKTOP_CATEGORIES, "Development;IDE;Java;"},
     {IDS_DESKTOP_KEYWORDS, "Java;javac;applet;editor;"},
+    {IDP_BACKUP_OFFER, "A save of %1 did not end, and the file may have lost text. Its earlier "
+                       "text is kept in %2.\n\nOpen the kept text instead?"},
+    {IDP_RECOVERY_OFFER, "Orvalis did not end properly. Unsaved changes to these documents "
+                         "were kept:\n\n%1\n\nOpen them again with their changes? No "
+                         "discards the changes."},
+    {IDS_REGISTRATION_FAILED, "Java files could not be registered with the desktop. %1"},
+    {IDP_SETTINGS_NOT_SAVED, "The settings could not be saved. %1"},
+    {IDP_PROFILE_NOT_SAVED, "The recent file list could not be saved. %1"},
     {ID_BUILD, "Build your Java Source File using JavaC.exe\nBuild (F7)"},
     {ID_JAVA_BUILD, "Build your Java using JavaC.exe\nBuild it!"},
     // Also the text of the version pane, which shares this number.

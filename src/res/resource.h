@@ -197,3 +197,14 @@ constexpr UINT IDS_DESKTOP_GENERIC_NAME = 30795;
 constexpr UINT IDS_DESKTOP_CATEGORIES = 30797;
 constexpr UINT IDS_DESKTOP_KEYWORDS = 30798;
 // ---- end of strings of the desktop entry ---------------------------------------------------
+
+// ---- What is said when a file of the user's could not be kept whole ----------------------
+// A document opened while a backup of a killed save of it holds text that the file lacks.
+constexpr UINT IDP_BACKUP_OFFER = 30800;
+// A start after an instance that ended without saving: its unsaved documents, offered back.
+constexpr UINT IDP_RECOVERY_OFFER = 30801;
+// The desktop registration or the settings could not be written; the file stays as it was.
+constexpr UINT IDS_REGISTRATION_FAILED = 30802;
+constexpr UINT IDP_SETTINGS_NOT_SAVED = 30803;
+constexpr UINT IDP_PROFILE_NOT_SAVED = 30804;
+// ---- end of strings of files kept whole ------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/files/ByteString.h"
+#include "platform/files/SafeSaveFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/files/XdgPaths.h"
 #include "settings/JdkLocator.h"
@@ -82,22 +83,14 @@ void ReadSettingsFile(const QString& path, QString& strJavaHome, QString& strSwi
         strSwingHome = strDefaultSwingHome;
 }
 
-void WriteSettingsFile(const QString& path, const QString& strJavaHome, const QString& strSwingHome)
+bool WriteSettingsFile(const QString& path, const QString& strJavaHome, const QString& strSwingHome,
+                       CFileException* pError)
 {
-    // Lines 1 to 4 are pushed to the file as they are finished; line 5 goes out on closing.
-    CTextWriter out(path);
-    out.write(kJavaKey);
-    out.write(AfxEncodeBytes(strJavaHome));
-    out.write("\n");
-    out.write(kSwingKey);
-    out.write(AfxEncodeBytes(strSwingHome));
-    out.write("\n");
-    out.flush();
-    out.write("\n");
-    out.flush();
-    out.write(kNoticeStart);
-    out.write(kNoticeMiddle);
-    out.write("\n");
-    out.flush();
-    out.write(kNoticeEnd);
+    QByteArray text = kJavaKey + AfxEncodeBytes(strJavaHome) + '\n';
+    text += kSwingKey + AfxEncodeBytes(strSwingHome) + "\n\n";
+    text += QByteArray(kNoticeStart) + kNoticeMiddle + '\n' + kNoticeEnd;
+    // Text mode, as the file has always been written: every line feed is stored as CR LF. The
+    // five lines replace the old file together, so a full disk leaves it as it was.
+    text.replace("\n", "\r\n");
+    return CSafeSaveFile::ReplaceWith(path, text, pError);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class CFileException;
 class CJdkLocator;
 
 // Orvalis.cfg in the user's configuration folder.
@@ -18,6 +19,7 @@ void DefaultHomes(const CJdkLocator& locator, QString& strJavaHome, QString& str
 void ReadSettingsFile(const QString& path, QString& strJavaHome, QString& strSwingHome,
                       const CJdkLocator& locator);
 
-// Failures are silent: a file that cannot be written keeps whatever it had.
-void WriteSettingsFile(const QString& path, const QString& strJavaHome,
-                       const QString& strSwingHome);
+// The file is replaced whole or not at all: one that cannot be written keeps whatever it had.
+// False then, with the cause in pError.
+bool WriteSettingsFile(const QString& path, const QString& strJavaHome, const QString& strSwingHome,
+                       CFileException* pError = nullptr);

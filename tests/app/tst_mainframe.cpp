@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -105,6 +106,8 @@ private slots:
     void profileKeepsRecentFilesAndPreviewPages();
     void desktopRegistrationFollowsOnceTheLoopRuns();
     void desktopRegistrationEndsWithTheFrame();
+    void registrationThatCannotBeWrittenIsSaidInTheStatusBar();
+    void settingsThatCannotBeWrittenAreSaidOncePerRun();
 
 private:
     QTemporaryDir m_dir;
@@ -603,6 +606,44 @@ void TestMainFrame::desktopRegistrationEndsWithTheFrame()
     QTest::qWait(100);
     QVERIFY(!QFileInfo::exists(folders.entry()));
     QVERIFY(!QFileInfo::exists(folders.mimeApps()));
+}
+
+void TestMainFrame::registrationThatCannotBeWrittenIsSaidInTheStatusBar()
+{
+    FreshDesktopFolders folders;
+    QVERIFY(folders.dir.isValid());
+    // The config "folder" is a file, so mimeapps.list cannot be made.
+    {
+        QFile file(folders.dir.path() + "/config");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    TestApp app;
+    QVERIFY(app.InitInstance());
+    QTRY_VERIFY(QFileInfo::exists(folders.entry()));
+    QTRY_VERIFY(app.frame()->GetMessageText().startsWith(
+        QStringLiteral("Java files could not be registered with the desktop.")));
+    QVERIFY(app.frame()->GetMessageText().contains(folders.mimeApps()));
+    QVERIFY(m_ui->messages.isEmpty());
+    app.finish();
+}
+
+void TestMainFrame::settingsThatCannotBeWrittenAreSaidOncePerRun()
+{
+    TestApp app;
+    QVERIFY(app.InitInstance());
+    // A folder where the file should be: no close request can write it.
+    QVERIFY(QDir().mkpath(g_strSettingsFile));
+    app.frame()->SaveSettings();
+    app.frame()->SaveSettings();
+    QCOMPARE(m_ui->messages.size(), 1);
+    QVERIFY2(
+        m_ui->messages.first().text.startsWith(QStringLiteral("The settings could not be saved.")),
+        qPrintable(m_ui->messages.first().text));
+    QVERIFY(m_ui->messages.first().text.contains(g_strSettingsFile));
+    QVERIFY(QFileInfo(g_strSettingsFile).isDir());
+    QVERIFY(QDir(g_strSettingsFile).isEmpty());
+    QDir().rmdir(g_strSettingsFile);
+    app.finish();
 }
 
 QTEST_MAIN(TestMainFrame)

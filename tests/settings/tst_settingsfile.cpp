@@ -1,5 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include "common/FullDisk.h"
+#include "platform/files/FileException.h"
 #include "settings/JdkLocator.h"
 
 #include <QDir>
@@ -52,6 +54,9 @@ private slots:
 
     void onlyRegularFilesAreReadOrWritten_data();
     void onlyRegularFilesAreReadOrWritten();
+
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("Orvalis.cfg")); }
@@ -422,6 +427,45 @@ void TestSettingsFile::onlyRegularFilesAreReadOrWritten()
         QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // nothing was written, and no writer
         ::close(reader);
     }
+}
+
+void TestSettingsFile::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("tmpfs filled up") << int(FullDisk::Tmpfs);
+    QTest::newRow("file size limit") << int(FullDisk::FileSizeLimit);
+}
+
+// The new text does not fit: the old file stays byte for byte, nothing of ours is left beside
+// it, and the caller learns why.
+void TestSettingsFile::fullDiskKeepsTheOldFile()
+{
+    QFETCH(int, kind);
+    const QString folder = m_dir->filePath(QStringLiteral("disk"));
+    FullDisk disk(FullDisk::Kind(kind), folder);
+    if (!disk.isReady())
+        QSKIP("no tmpfs can be mounted here");
+    const QString target = folder + QStringLiteral("/Orvalis.cfg");
+    const QByteArray old = settingsBytes("JavaHome: /old/jdk", "SwingHome: /old/swing");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    QVERIFY(disk.fill());
+
+    CFileException error;
+    const bool written = WriteSettingsFile(target, QStringLiteral("/a/much/longer/new/jdk/home"),
+                                           QStringLiteral("/new/swing"), &error);
+    disk.release();
+    QVERIFY(!written);
+    QCOMPARE(error.m_cause, int(CFileException::diskFull));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left.filter(QStringLiteral("Orvalis.cfg")),
+             QStringList{QStringLiteral("Orvalis.cfg")});
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

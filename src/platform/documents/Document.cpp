@@ -5,6 +5,7 @@
 #include "platform/documents/Archive.h"
 #include "platform/documents/DocManager.h"
 #include "platform/documents/DocTemplate.h"
+#include "platform/documents/RecoveryStore.h"
 #include "platform/files/File.h"
 #include "platform/files/FilePath.h"
 #include "platform/files/SafeSaveFile.h"
@@ -44,10 +45,21 @@ CDocument::CDocument()
 
 CDocument::~CDocument()
 {
+    if (CWinApp* app = AfxGetApp())
+        app->GetRecoveryStore().Detach(this);
     for (CView* view : m_viewList)
         view->m_pDocument = nullptr;
     if (m_pDocTemplate)
         m_pDocTemplate->RemoveDocument(this);
+}
+
+void CDocument::SetModifiedFlag(bool bModified)
+{
+    m_bModified = bModified;
+    if (!bModified)
+        return;
+    if (CWinApp* app = AfxGetApp())
+        app->GetRecoveryStore().Touch(this);
 }
 
 void CDocument::SetTitle(const QString& title)
@@ -117,9 +129,27 @@ bool CDocument::OnNewDocument()
 bool CDocument::OnOpenDocument(const QString& path)
 {
     const QString fullPath = AfxFullPath(path);
+    const QString backup = offerLeftBackup(fullPath);
+    if (!loadText(backup.isEmpty() ? fullPath : backup))
+        return false;
+    // The kept text is not on the disk under the document's name yet.
+    SetModifiedFlag(!backup.isEmpty());
+    return true;
+}
+
+bool CDocument::RecoverText(const QString& source)
+{
+    if (!loadText(source))
+        return false;
+    SetModifiedFlag();
+    return true;
+}
+
+bool CDocument::loadText(const QString& source)
+{
     CFile file;
     CFileException error;
-    if (!file.Open(fullPath, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+    if (!file.Open(source, CFile::modeRead | CFile::shareDenyWrite, &error)) {
         ReportSaveLoadException(nullptr, &error, AFX_IDP_FAILED_TO_OPEN_DOC);
         return false;
     }
@@ -137,8 +167,16 @@ bool CDocument::OnOpenDocument(const QString& path)
         DeleteContents();
         return false;
     }
-    SetModifiedFlag(false);
     return true;
+}
+
+QString CDocument::offerLeftBackup(const QString& fullPath)
+{
+    const QString backup = CSafeSaveFile::FindLeftBackup(fullPath);
+    if (backup.isEmpty())
+        return QString();
+    const QString text = AfxLoadString(IDP_BACKUP_OFFER).arg(fullPath, backup);
+    return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION) == IDYES ? backup : QString();
 }
 
 bool CDocument::OnSaveDocument(const QString& path)
@@ -167,11 +205,15 @@ bool CDocument::OnSaveDocument(const QString& path)
         return false;
     }
     SetModifiedFlag(false);
+    if (CWinApp* app = AfxGetApp())
+        app->GetRecoveryStore().Forget(this);
     return true;
 }
 
 void CDocument::OnCloseDocument()
 {
+    if (CWinApp* app = AfxGetApp())
+        app->GetRecoveryStore().Forget(this);
     // The windows go first; the document must not go with its last view meanwhile.
     const bool autoDelete = m_bAutoDelete;
     m_bAutoDelete = false;

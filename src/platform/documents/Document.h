@@ -29,7 +29,8 @@ public:
     virtual void SetPathName(const QString& path, bool bAddToMRU = true);
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+    // A change is also kept against a kill or a crash, a few seconds later.
+    void SetModifiedFlag(bool bModified = true);
 
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
@@ -43,6 +44,8 @@ public:
 
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& path);
+    // Takes the text kept in source as the document's unsaved text.
+    bool RecoverText(const QString& source);
     virtual bool OnSaveDocument(const QString& path);
     // Closes every window of the document and destroys it, asking nothing.
     virtual void OnCloseDocument();
@@ -74,6 +77,9 @@ public:
 private:
     friend class CDocTemplate;
     void OnChangedViewList();
+    bool loadText(const QString& source);
+    // The backup of a killed save whose text the user chose to open in the file's place.
+    QString offerLeftBackup(const QString& fullPath);
 
     QString m_strTitle;
     QString m_strPathName;

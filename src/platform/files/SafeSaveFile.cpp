@@ -61,15 +61,25 @@ QByteArray backupPrefix(const QByteArray& name)
     return cutName(name, kMaxNameBytes - tag.size() - kRandomLength) + tag;
 }
 
+// In the cache folder the backups of files of one name from many folders meet, so the name
+// carries the hash of the whole path as well.
+QByteArray cacheBackupPrefix(const QByteArray& target)
+{
+    const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+    const QByteArray tag =
+        '.' + QByteArray::number(nameHash(target), 16).rightJustified(8, '0') + kBackupTag;
+    return cutName(name, kMaxNameBytes - tag.size() - kRandomLength) + tag;
+}
+
 int makeUnique(QByteArray& pattern)
 {
     return ::mkostemp(pattern.data(), O_CLOEXEC);
 }
 
-// Only regular files of ours with exactly our name and a random part are taken.
-void removeLeftovers(const QByteArray& folder, const QByteArray& name)
+// Calls found for each regular file of ours in folder with exactly prefix and a random part.
+template <typename Found>
+void forEachOwnFile(const QByteArray& folder, const QByteArray& prefix, Found found)
 {
-    const QByteArray prefix = temporaryPrefix(name);
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
         return;
@@ -81,9 +91,16 @@ void removeLeftovers(const QByteArray& folder, const QByteArray& name)
         struct stat st {};
         if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             st.st_uid == ::geteuid())
-            ::unlinkat(dirFd, entry->d_name, 0);
+            found(dirFd, entry->d_name, st);
     }
     ::closedir(dir);
+}
+
+void removeLeftovers(const QByteArray& folder, const QByteArray& name)
+{
+    forEachOwnFile(
+        folder, temporaryPrefix(name),
+        [](int dirFd, const char* entry, const struct stat&) { ::unlinkat(dirFd, entry, 0); });
 }
 
 // Renaming over a file in a sticky folder is refused unless we own the file or the folder.
@@ -145,16 +162,76 @@ QByteArray cacheFolder()
     return QFile::encodeName(path);
 }
 
-void syncFolder(const QByteArray& folder)
+QByteArray cachePath()
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd); // a rename or a new name is durable only once the folder is
-    ::close(fd);
+    return QFile::encodeName(AfxXdgCacheHome() + QStringLiteral("/orvalis"));
+}
+
+// The backups that saves of target killed before they ended left beside it and in the cache.
+template <typename Found> void forEachLeftBackup(const QByteArray& target, Found found)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(qMax(slash, qsizetype(1)));
+    const QByteArray name = target.mid(slash + 1);
+    const auto atPath = [&found](const QByteArray& dir) {
+        return [&found, dir](int, const char* entry, const struct stat& st) {
+            found(dir + '/' + entry, st);
+        };
+    };
+    forEachOwnFile(folder, backupPrefix(name), atPath(folder));
+    if (AfxIsOwnFolder(QFile::decodeName(cachePath()), false))
+        forEachOwnFile(cachePath(), cacheBackupPrefix(target), atPath(cachePath()));
+}
+
+bool isNewer(const struct stat& a, const struct stat& b)
+{
+    return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
+                                                : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
 }
 
 } // namespace
+
+// A rename or a new name is durable only once the folder is.
+int CSafeSaveFile::syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = SyncFolderToDisk(fd);
+    ::close(fd);
+    return error;
+}
+
+int CSafeSaveFile::SyncFolderToDisk(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+bool CSafeSaveFile::ReplaceWith(const QString& path, const QByteArray& bytes,
+                                CFileException* pError)
+{
+    CSafeSaveFile file;
+    return file.Open(path, modeCreate | modeWrite, pError) &&
+           file.Write(bytes.constData(), bytes.size(), pError) && file.Close(pError);
+}
+
+QString CSafeSaveFile::FindLeftBackup(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(ResolveLinks(path));
+    struct stat file {};
+    if (::stat(target.constData(), &file) != 0 || !S_ISREG(file.st_mode))
+        return QString();
+    QByteArray newest;
+    struct stat newestStat {};
+    forEachLeftBackup(target, [&](const QByteArray& backup, const struct stat& st) {
+        const bool lost = isNewer(st, file) || (file.st_size == 0 && st.st_size > 0);
+        if (lost && (newest.isEmpty() || isNewer(st, newestStat))) {
+            newest = backup;
+            newestStat = st;
+        }
+    });
+    return QFile::decodeName(newest);
+}
 
 CSafeSaveFile::~CSafeSaveFile()
 {
@@ -230,7 +307,7 @@ bool CSafeSaveFile::openNew(const QByteArray& folder, const QByteArray& name,
         return fail(errno, pError, true);
     m_hFile = fd;
     m_tempPath = pattern;
-    if (::fchmod(fd, mode_t(defaultMode())) != 0)
+    if (::fchmod(fd, mode_t(m_nNewFileMode ? m_nNewFileMode : defaultMode())) != 0)
         return fail(errno, pError, true);
     return true;
 }
@@ -263,7 +340,7 @@ int CSafeSaveFile::makeBackup(const QByteArray& folder, const QByteArray& name)
     const int folderError = errno;
     const QByteArray cache = cacheFolder();
     if (!cache.isEmpty()) {
-        m_backupPath = cache + '/' + backupPrefix(name) + kRandomPart;
+        m_backupPath = cache + '/' + cacheBackupPrefix(folder + '/' + name) + kRandomPart;
         fd = makeUnique(m_backupPath);
         if (fd >= 0)
             return fd;
@@ -291,6 +368,11 @@ bool CSafeSaveFile::openInPlace(const QByteArray& folder, const QByteArray& name
     ::close(old);
     if (backup >= 0)
         ::close(backup);
+    // The file is emptied next, so the backup's name must be on the disk before that.
+    if (copied) {
+        error = syncFolder(m_backupPath.left(m_backupPath.lastIndexOf('/')));
+        copied = error == 0;
+    }
     if (!copied) {
         if (!m_backupPath.isEmpty())
             ::unlink(m_backupPath.constData());
@@ -327,12 +409,15 @@ bool CSafeSaveFile::Close(CFileException* pError)
         ::unlink(m_backupPath.constData());
         m_backupPath.clear();
         m_bInPlace = false;
-        return true;
+    } else {
+        if (::rename(m_tempPath.constData(), target.constData()) != 0)
+            return fail(errno, pError);
+        m_tempPath.clear();
+        syncFolder(folder);
     }
-    if (::rename(m_tempPath.constData(), target.constData()) != 0)
-        return fail(errno, pError);
-    m_tempPath.clear();
-    syncFolder(folder);
+    // The file holds the whole new text now: what killed saves kept of older texts is stale.
+    forEachLeftBackup(
+        target, [](const QByteArray& backup, const struct stat&) { ::unlink(backup.constData()); });
     return true;
 }
 

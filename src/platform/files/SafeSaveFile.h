@@ -6,7 +6,8 @@
 // backup, in the same folder or else in the user's cache folder, and the file is written in
 // place; the backup goes once the new text is on the disk. A symbolic link is followed (its
 // target is written, the link stays). A failure removes what we made and puts the old text back;
-// only when even that fails does the backup stay, and GetBackupPath names it.
+// only when even that fails does the backup stay, and GetBackupPath names it. Backups that
+// earlier saves of the same file left when they were killed go once a save has succeeded.
 
 #include "platform/files/File.h"
 
@@ -32,10 +33,22 @@ public:
     static QString ResolveLinks(const QString& path);
     // After a failure: the copy that holds the old text when it could not be put back; else empty.
     QString GetBackupPath() const { return m_strBackup; }
+    // A file that does not exist yet is made with mode instead of 0666 less the umask.
+    void SetNewFileMode(unsigned mode) { m_nNewFileMode = mode; }
+
+    // Replaces the whole of path with bytes, by the same road a document's text takes; on any
+    // failure the old file stays as it was.
+    static bool ReplaceWith(const QString& path, const QByteArray& bytes, CFileException* pError);
+    // The newest backup of ours that a killed in-place save of path left beside it or in the
+    // cache folder, when it may hold text the file lost: it is newer than the file, or the file
+    // is empty while it is not. Else empty.
+    static QString FindLeftBackup(const QString& path);
 
 protected:
     // Flushes fd to the disk: 0, or the error number. Tests stand a failing disk in here.
     virtual int SyncToDisk(int fd);
+    // The same for the folder fd, which makes a new name or a rename in it durable.
+    virtual int SyncFolderToDisk(int fd);
 
 private:
     bool fail(int osError, CFileException* pError, bool creating = false);
@@ -44,10 +57,12 @@ private:
     bool openInPlace(const QByteArray& folder, const QByteArray& name, CFileException* pError);
     int makeBackup(const QByteArray& folder, const QByteArray& name);
     void restoreOldText();
+    int syncFolder(const QByteArray& folder);
 
     QString m_strTarget;
     QByteArray m_tempPath;
     QByteArray m_backupPath;
     QString m_strBackup;
+    unsigned m_nNewFileMode = 0;
     bool m_bInPlace = false;
 };

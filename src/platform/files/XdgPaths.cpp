@@ -34,6 +34,11 @@ QString AfxXdgCacheHome()
     return xdgHome("XDG_CACHE_HOME", QStringLiteral(".cache"));
 }
 
+QString AfxXdgStateHome()
+{
+    return xdgHome("XDG_STATE_HOME", QStringLiteral(".local/state"));
+}
+
 QStringList AfxXdgDataDirs()
 {
     QStringList dirs;

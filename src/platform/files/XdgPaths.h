@@ -10,6 +10,8 @@ QString AfxXdgConfigHome();
 QString AfxXdgDataHome();
 // $XDG_CACHE_HOME, or ~/.cache when it is unset, empty or not absolute.
 QString AfxXdgCacheHome();
+// $XDG_STATE_HOME, or ~/.local/state when it is unset, empty or not absolute.
+QString AfxXdgStateHome();
 // The folders of $XDG_DATA_DIRS in their order (relative entries left out), or /usr/local/share
 // and /usr/share when it names none.
 QStringList AfxXdgDataDirs();

@@ -6,6 +6,7 @@
 #include "platform/shell/ShellOpen.h"
 #include "platform/shell/ShellRegistration.h"
 #include "platform/windows/MDIFrameWnd.h"
+#include "res/resource.h"
 
 #include <QCoreApplication>
 #include <QMimeDatabase>
@@ -73,7 +74,10 @@ void CShellApp::RegisterShellFileTypes(bool)
     type.documentIcon = AfxLoadIcon(docTemplate.GetResourceID()).pixmap(32, 32).toImage();
     if (m_pMainWnd)
         type.appIcon = m_pMainWnd->windowIcon().pixmap(32, 32).toImage();
-    AfxRegisterShellFileType(type);
+    CFileException error;
+    if (!AfxRegisterShellFileType(type, &error) && m_pMainWnd)
+        m_pMainWnd->SetMessageText(
+            AfxFormatString1(IDS_REGISTRATION_FAILED, error.GetErrorMessage()));
 }
 
 void CShellApp::ParseCommandLine(CCommandLineInfo& info)

@@ -1,5 +1,6 @@
 #include "platform/shell/ShellRegistration.h"
 
+#include "platform/files/SafeSaveFile.h"
 #include "platform/files/XdgPaths.h"
 #include "platform/shell/DesktopEntry.h"
 #include "platform/shell/MimeAppsList.h"
@@ -10,7 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -51,23 +53,36 @@ bool isValidMimeType(const QString& mimeType)
     return true;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+// Only the first failure of a registration is kept: the user is told once.
+struct Failure {
+    CFileException* pError;
+    bool bFailed = false;
+};
+
+// The new text goes to a file beside the old one, which it replaces only once it is whole on the
+// disk: a full disk leaves the user's file as it was, never empty.
+bool writeFile(const QString& path, const QByteArray& bytes, Failure& failure)
 {
+    CFileException error;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        error.SetFromErrno(ENOENT, path, true);
+    else if (CSafeSaveFile::ReplaceWith(path, bytes, &error))
+        return true;
+    if (!failure.bFailed && failure.pError)
+        *failure.pError = error;
+    failure.bFailed = true;
+    return false;
 }
 
 // Leaves an unchanged file untouched, so a start with nothing new writes nothing.
-bool writeIfChanged(const QString& path, const QByteArray& bytes)
+bool writeIfChanged(const QString& path, const QByteArray& bytes, Failure& failure)
 {
     {
         QFile current(path);
         if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
             return true;
     }
-    return writeFile(path, bytes);
+    return writeFile(path, bytes, failure);
 }
 
 // The hicolor folder promises its size, so a picture of another size is fitted into it.
@@ -90,13 +105,13 @@ QByteArray iconPng(const QImage& image)
     return bytes;
 }
 
-void installIcon(const QImage& image, const QString& path)
+void installIcon(const QImage& image, const QString& path, Failure& failure)
 {
     if (image.isNull())
         return;
     const QByteArray png = iconPng(image);
     if (!png.isEmpty())
-        writeIfChanged(path, png);
+        writeIfChanged(path, png, failure);
 }
 
 // Takes back an icon this program put there, and nothing else: a file of other bytes, or a
@@ -115,7 +130,8 @@ void removeOwnIcon(const QImage& image, const QString& path)
 }
 
 // Returns whether the file names ours as the type's default afterwards.
-bool registerAssociation(const QString& path, const MimeAppsAssociation& association)
+bool registerAssociation(const QString& path, const MimeAppsAssociation& association,
+                         Failure& failure)
 {
     QByteArray original;
     QFile file(path);
@@ -129,23 +145,25 @@ bool registerAssociation(const QString& path, const MimeAppsAssociation& associa
     }
     // The file has just been read and compared; reading it again to compare would tell nothing.
     const QByteArray text = AfxMimeAppsWithOurs(original, association);
-    if (text != original && !writeFile(path, text))
+    if (text != original && !writeFile(path, text, failure))
         return false;
     return AfxMimeAppsDefaultIsOurs(text, association);
 }
 
 // Without an installed entry of its own the program describes itself in a per-user entry that
 // names the program file where it is, and installs the program icon that entry names.
-bool writeOwnEntry(const ShellFileType& type, const QString& desktopName, const QString& iconDir)
+bool writeOwnEntry(const ShellFileType& type, const QString& desktopName, const QString& iconDir,
+                   Failure& failure)
 {
     const QString iconName =
         type.appIcon.isNull() ? QString() : desktopName.chopped(kDesktopSuffix.size());
-    installIcon(type.appIcon, iconDir + QLatin1String("apps/") + iconName + QLatin1String(".png"));
+    installIcon(type.appIcon, iconDir + QLatin1String("apps/") + iconName + QLatin1String(".png"),
+                failure);
     DesktopEntryFields fields =
         AfxProgramDesktopEntry(type.exePath, iconName, type.mimeType, type.typeName);
     fields.name = type.appName;
     return writeIfChanged(AfxXdgDataHome() + QLatin1String("/applications/") + desktopName,
-                          AfxDesktopEntryText(fields));
+                          AfxDesktopEntryText(fields), failure);
 }
 
 } // namespace
@@ -169,28 +187,31 @@ QString AfxInstalledDesktopFileName(const QString& exePath)
     return AfxFindOwnDesktopEntry(name, exePath).isEmpty() ? QString() : name;
 }
 
-void AfxRegisterShellFileType(const ShellFileType& type)
+bool AfxRegisterShellFileType(const ShellFileType& type, CFileException* pError)
 {
 #ifdef Q_OS_WIN
     // The registry form belongs here: under HKEY_CLASSES_ROOT the type id with its name and
     // DefaultIcon, the open, print and print-to verbs, and the extension when it is free or ours.
     Q_UNUSED(type);
+    Q_UNUSED(pError);
+    return true;
 #else
+    Failure failure{pError};
     const QString desktopName = AfxShellDesktopFileName(type.typeId);
     if (desktopName.isEmpty() || type.exePath.isEmpty() || !isValidMimeType(type.mimeType))
-        return;
+        return true;
     const QString iconDir = AfxXdgDataHome() + QLatin1String("/icons/hicolor/32x32/");
     const QString installedName = AfxInstalledDesktopFileName(type.exePath);
     MimeAppsAssociation association{type.mimeType.toUtf8(), installedName.toUtf8(),
                                     desktopName.toUtf8()};
     if (installedName.isEmpty()) {
-        if (!writeOwnEntry(type, desktopName, iconDir))
-            return;
+        if (!writeOwnEntry(type, desktopName, iconDir, failure))
+            return !failure.bFailed;
         association.ours = desktopName.toUtf8();
         association.former.clear();
     }
-    const bool ours =
-        registerAssociation(AfxXdgConfigHome() + QLatin1String("/mimeapps.list"), association);
+    const bool ours = registerAssociation(AfxXdgConfigHome() + QLatin1String("/mimeapps.list"),
+                                          association, failure);
     // The document icon stands for the type in every program's view, so it is shown only while
     // the type is ours.
     QString mimeIconName = type.mimeType;
@@ -198,8 +219,9 @@ void AfxRegisterShellFileType(const ShellFileType& type)
     const QString mimeIconPath =
         iconDir + QLatin1String("mimetypes/") + mimeIconName + QLatin1String(".png");
     if (ours)
-        installIcon(type.documentIcon, mimeIconPath);
+        installIcon(type.documentIcon, mimeIconPath, failure);
     else
         removeOwnIcon(type.documentIcon, mimeIconPath);
+    return !failure.bFailed;
 #endif
 }

@@ -2,6 +2,8 @@
 // Registering the one document type with the desktop, so that the file manager offers the
 // program for the type and shows the type with the program's document icon.
 
+#include "platform/files/FileException.h"
+
 #include <QImage>
 #include <QString>
 
@@ -21,8 +23,9 @@ struct ShellFileType {
 // where another program's default is left alone, and the document icon into the XDG data folder
 // while the type is ours. An installed program (see AfxInstalledDesktopFileName) names its
 // installed entry there; any other writes a desktop entry of its own and the program icon into
-// the XDG data folder. Failures are skipped silently.
-void AfxRegisterShellFileType(const ShellFileType& type);
+// the XDG data folder. Every file is replaced whole or not at all. A file that cannot be written
+// is skipped and the rest goes on; false then, with the first such failure in pError.
+bool AfxRegisterShellFileType(const ShellFileType& type, CFileException* pError = nullptr);
 
 // The name of the desktop entry that AfxRegisterShellFileType writes for typeId, such as
 // "orvalis.document.desktop"; it is also what mimeapps.list names.

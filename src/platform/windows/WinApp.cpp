@@ -1,12 +1,17 @@
 #include "platform/windows/WinApp.h"
 
 #include "platform/dialogs/DialogOwner.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/dialogs/UserInterface.h"
 #include "platform/documents/DocManager.h"
 #include "platform/documents/DocTemplate.h"
+#include "platform/documents/Document.h"
+#include "platform/documents/RecoveryStore.h"
+#include "platform/files/ProfileFile.h"
 #include "platform/files/XdgPaths.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/windows/ClipboardWatch.h"
+#include "platform/windows/EndSignals.h"
 #include "platform/windows/MDIFrameWnd.h"
 #include "res/resource.h"
 
@@ -17,8 +22,10 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -53,7 +60,8 @@ CMDIFrameWnd* AfxGetMainWnd()
 }
 
 CWinApp::CWinApp()
-    : m_pDocManager(std::make_unique<CDocManager>()),
+    : m_pRecovery(std::make_unique<CRecoveryStore>()),
+      m_pDocManager(std::make_unique<CDocManager>()),
       m_pDialogOwner(std::make_unique<CAppDialogOwner>(*this))
 {
     g_pApp = this;
@@ -122,11 +130,17 @@ int CWinApp::Run(int argc, char** argv)
     if (!ownApp && HandOverAtStart())
         return 0;
     connectSessionEnd();
+    const CEndSignals endSignals([this] { EndBySignal(); });
     int code = 0;
     if (InitInstance()) {
+        QTimer::singleShot(0, m_pMainWnd, [this] { OfferRecovery(); });
         OnMessageLoopStart();
         code = QApplication::exec();
     }
+    // Ended by a signal, the documents are still open: they close as at the end of a session,
+    // asking nothing, their recovery files kept.
+    if (m_bEndedBySignal)
+        CloseAllDocuments(true);
     // The window is gone before the exit processing writes the profile.
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
@@ -178,17 +192,30 @@ int CWinApp::GetProfileInt(const QString& section, const QString& entry, int def
 
 void CWinApp::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    openProfile(*this)->setValue(key(section, entry), value);
+    changeProfile([&](QSettings& profile) { profile.setValue(key(section, entry), value); });
 }
 
 void CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
-    openProfile(*this)->setValue(key(section, entry), value);
+    changeProfile([&](QSettings& profile) { profile.setValue(key(section, entry), value); });
 }
 
 void CWinApp::RemoveProfileSection(const QString& section)
 {
-    openProfile(*this)->remove(section);
+    changeProfile([&](QSettings& profile) { profile.remove(section); });
+}
+
+void CWinApp::changeProfile(const std::function<void(QSettings&)>& change)
+{
+#ifdef Q_OS_WIN
+    change(*openProfile(*this));
+#else
+    CFileException error;
+    if (!AfxChangeProfileFile(ProfileFilePath(), change, &error) && !m_bProfileFailed) {
+        m_bProfileFailed = true;
+        m_profileError = error;
+    }
+#endif
 }
 
 void CWinApp::LoadStdProfileSettings(int nMaxMRU)
@@ -209,6 +236,10 @@ void CWinApp::SaveStdProfileSettings()
     if (m_nNumPreviewPages != 0)
         WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"),
                         m_nNumPreviewPages);
+    // Once, for all the values that did not reach the disk.
+    if (m_bProfileFailed && !std::exchange(m_bProfileFailureShown, true))
+        AfxMessageBox(AfxFormatString1(IDP_PROFILE_NOT_SAVED, m_profileError.GetErrorMessage()),
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
@@ -249,8 +280,12 @@ void CWinApp::connectSessionEnd()
     QObject::connect(
         qApp, &QGuiApplication::commitDataRequest, qApp,
         [this](QSessionManager& manager) {
-            if (!manager.allowsInteraction())
+            if (!manager.allowsInteraction()) {
+                // The session ends without asking: what is unsaved waits for the next start.
+                m_pRecovery->WriteAll();
+                m_pRecovery->KeepOnEnd();
                 return;
+            }
             const bool mayEnd = OnQueryEndSession();
             manager.release();
             if (!mayEnd)
@@ -313,4 +348,55 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
     // The menu itself is rebuilt by the frame; here only whether an entry exists.
     const int index = int(pCmdUI->m_nID - ID_FILE_MRU_FILE1);
     pCmdUI->Enable(m_pRecentFileList && index < m_pRecentFileList->count());
+}
+
+void CWinApp::EndBySignal()
+{
+    m_pRecovery->WriteAll();
+    m_pRecovery->KeepOnEnd();
+    m_bEndedBySignal = true;
+    // Every loop ends, a modal one too; the exit processing then runs as after a close.
+    QCoreApplication::exit(0);
+}
+
+void CWinApp::OfferRecovery()
+{
+    const std::vector<CRecoveryStore::LeftDocument> left = m_pRecovery->TakeLeftOver();
+    if (left.empty()) {
+        m_pRecovery->DiscardLeftOver(true);
+        return;
+    }
+    QStringList names;
+    for (const CRecoveryStore::LeftDocument& doc : left)
+        names << (doc.pathName.isEmpty() ? AfxLoadString(AFX_IDS_UNNAMED_FILE) : doc.pathName);
+    const QString text = AfxFormatString1(IDP_RECOVERY_OFFER, names.join(QLatin1Char('\n')));
+    bool bAllBack = true;
+    if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        for (const CRecoveryStore::LeftDocument& doc : left)
+            bAllBack = reopenRecovered(doc.textPath, doc.pathName) && bAllBack;
+        // The reopened text is in this instance's keeping before the old copies go.
+        m_pRecovery->WriteAll();
+    }
+    // A text that could not be opened again stays for the next start.
+    m_pRecovery->DiscardLeftOver(bAllBack);
+}
+
+bool CWinApp::reopenRecovered(const QString& textPath, const QString& pathName)
+{
+    const auto& templates = m_pDocManager->templates();
+    if (templates.empty())
+        return false;
+    const bool bFileExists = !pathName.isEmpty() && QFileInfo(pathName).isFile();
+    CDocument* doc = bFileExists ? m_pDocManager->OpenDocumentFile(pathName)
+                                 : templates.front()->OpenDocumentFile(QString());
+    if (!doc)
+        return false;
+    if (!doc->RecoverText(textPath)) {
+        // Never a window that could save an empty text over the file.
+        doc->OnCloseDocument();
+        return false;
+    }
+    if (!bFileExists && !pathName.isEmpty())
+        doc->SetPathName(pathName, false);
+    return true;
 }

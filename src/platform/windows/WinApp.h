@@ -4,8 +4,10 @@
 #include "platform/commands/CmdTarget.h"
 #include "platform/dialogs/FindState.h"
 #include "platform/documents/RecentFileList.h"
+#include "platform/files/FileException.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,7 +17,9 @@ class CDocTemplate;
 class CDocument;
 class CDialogOwner;
 class CMDIFrameWnd;
+class CRecoveryStore;
 class QPrinter;
+class QSettings;
 
 // What the command line asked for; the shell command can be overwritten before processing.
 class CCommandLineInfo {
@@ -61,6 +65,13 @@ public:
     // The desktop session is ending: the save prompts, in order; false refuses the end.
     virtual bool OnQueryEndSession();
     CDocManager* GetDocManager() const { return m_pDocManager.get(); }
+    // Where the unsaved text of the documents is kept against a kill, a crash or a logout.
+    CRecoveryStore& GetRecoveryStore() const { return *m_pRecovery; }
+    // Offers the unsaved documents that an instance which no longer runs left: opened again as
+    // modified documents of their files, or discarded.
+    void OfferRecovery();
+    // SIGTERM or SIGHUP: the unsaved text is kept for the next start and the program ends.
+    void EndBySignal();
 
     // The framework's standard command handlers.
     void OnFileNew();
@@ -97,7 +108,14 @@ protected:
 
 private:
     void connectSessionEnd();
+    bool reopenRecovered(const QString& textPath, const QString& pathName);
+    void changeProfile(const std::function<void(QSettings&)>& change);
 
+    bool m_bEndedBySignal = false;
+    bool m_bProfileFailed = false;
+    bool m_bProfileFailureShown = false;
+    CFileException m_profileError;
+    std::unique_ptr<CRecoveryStore> m_pRecovery;
     std::unique_ptr<CDocManager> m_pDocManager;
     std::unique_ptr<CDialogOwner> m_pDialogOwner;
     std::unique_ptr<QPrinter> m_pPrinter;

@@ -4,6 +4,8 @@
 
 #include "platform/files/SafeSaveFile.h"
 
+#include "common/KilledSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +127,25 @@ void saveKilledHalfway(const QString& path)
     ::waitpid(pid, &status, 0);
 }
 
+// Counts the flushes of folders, and notes how long the file was at the first.
+class CFolderSyncCounter : public CSafeSaveFile {
+public:
+    explicit CFolderSyncCounter(const QString& file) : m_file(file) {}
+    int m_folderSyncs = 0;
+    qint64 m_sizeAtFirstSync = -1;
+
+protected:
+    int SyncFolderToDisk(int fd) override
+    {
+        if (m_folderSyncs++ == 0)
+            m_sizeAtFirstSync = QFileInfo(m_file).size();
+        return CSafeSaveFile::SyncFolderToDisk(fd);
+    }
+
+private:
+    QString m_file;
+};
+
 } // namespace
 
 class TestSafeSave : public QObject {
@@ -146,6 +167,9 @@ private slots:
     void longNamesSave_data();
     void longNamesSave();
     void whatAKilledSaveLeftGoesAtTheNextSave();
+    void folderIsFlushedForEveryNewName_data();
+    void folderIsFlushedForEveryNewName();
+    void backupOfAKilledInPlaceSaveIsFoundAndGoesAtTheNextSave();
     void ownerGroupAndModeAreKept_data();
     void ownerGroupAndModeAreKept();
     void noRoomForABackupRefusesTheSave();
@@ -374,6 +398,56 @@ void TestSafeSave::whatAKilledSaveLeftGoesAtTheNextSave()
     QCOMPARE(after.mid(1), (QStringList{"A.java", "B.java"}));
     QCOMPARE(fileBytes(path("A.java")), QByteArray("new a"));
     QCOMPARE(fileBytes(path("B.java")), QByteArray("b"));
+}
+
+void TestSafeSave::folderIsFlushedForEveryNewName_data()
+{
+    QTest::addColumn<bool>("hardLink");
+    // Replacing: the rename. In place: the backup's new name, before the file is emptied.
+    QTest::newRow("replacing") << false;
+    QTest::newRow("in place") << true;
+}
+
+void TestSafeSave::folderIsFlushedForEveryNewName()
+{
+    QFETCH(bool, hardLink);
+    const QString file = path("Hello.java");
+    QVERIFY(writeFile(file, "old text"));
+    if (hardLink)
+        QVERIFY(::link(QFile::encodeName(file).constData(),
+                       QFile::encodeName(path("Other.java")).constData()) == 0);
+    CFolderSyncCounter out(file);
+    CFileException error;
+    QVERIFY(out.Open(file, CFile::modeCreate | CFile::modeWrite, &error));
+    QVERIFY(out.Write("new", 3, &error));
+    QVERIFY(out.Close(&error));
+    QCOMPARE(fileBytes(file), QByteArray("new"));
+    QVERIFY(out.m_folderSyncs >= 1);
+    if (hardLink)
+        QCOMPARE(out.m_sizeAtFirstSync, qint64(8));
+}
+
+void TestSafeSave::backupOfAKilledInPlaceSaveIsFoundAndGoesAtTheNextSave()
+{
+    const QString file = path("Hello.java");
+    QVERIFY(writeFile(file, "old text"));
+    QVERIFY(::link(QFile::encodeName(file).constData(),
+                   QFile::encodeName(path("Other.java")).constData()) == 0);
+    QVERIFY(CSafeSaveFile::FindLeftBackup(file).isEmpty());
+    QVERIFY(saveKilledBeforeWriting(file));
+    QVERIFY(saveKilledBeforeWriting(file));
+    QCOMPARE(fileBytes(file), QByteArray());
+    const QString backup = CSafeSaveFile::FindLeftBackup(file);
+    QVERIFY(!backup.isEmpty());
+    QCOMPARE(fileBytes(backup), QByteArray("old text"));
+    // Another file of the same folder has nothing left behind.
+    QVERIFY(writeFile(path("Else.java"), "else"));
+    QVERIFY(CSafeSaveFile::FindLeftBackup(path("Else.java")).isEmpty());
+
+    QCOMPARE(save(file, "new text"), int(CFileException::none));
+    QVERIFY(CSafeSaveFile::FindLeftBackup(file).isEmpty());
+    QCOMPARE(entries(m_dir->path()), (QStringList{"Else.java", "Hello.java", "Other.java"}));
+    QCOMPARE(fileBytes(path("Other.java")), QByteArray("new text"));
 }
 
 namespace {

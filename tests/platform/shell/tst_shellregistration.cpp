@@ -2,6 +2,7 @@
 
 #include "JavaShellType.h"
 #include "common/FileBytes.h"
+#include "common/FullDisk.h"
 #include "common/XdgSandbox.h"
 
 #include <QDateTime>
@@ -37,6 +38,8 @@ private slots:
     void typeThatCannotBeNamedSafelyWritesNothing_data();
     void typeThatCannotBeNamedSafelyWritesNothing();
     void unwritableConfigStillLeavesTheDesktopEntry();
+    void fullDiskKeepsTheUsersAssociations_data();
+    void fullDiskKeepsTheUsersAssociations();
     void documentIconIsShownOnlyWhileTheTypeIsOurs_data();
     void documentIconIsShownOnlyWhileTheTypeIsOurs();
     void iconsThatAreNotOursStay_data();
@@ -369,6 +372,43 @@ void TestShellRegistration::unwritableConfigStillLeavesTheDesktopEntry()
     QCOMPARE(fileBytes(m_dir->path(QStringLiteral("config"))), QByteArray("not a folder"));
     // Nothing says the type is ours, so its icon is not shown as ours either.
     QVERIFY(!QFileInfo::exists(documentIconPath()));
+}
+
+void TestShellRegistration::fullDiskKeepsTheUsersAssociations_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("config folder on a full tmpfs") << int(FullDisk::Tmpfs);
+    QTest::newRow("file size limit") << int(FullDisk::FileSizeLimit);
+}
+
+// A start on a full disk must not cost the user the associations of every other program.
+void TestShellRegistration::fullDiskKeepsTheUsersAssociations()
+{
+    QFETCH(int, kind);
+    FullDisk disk(FullDisk::Kind(kind), m_dir->path(QStringLiteral("config")));
+    if (!disk.isReady())
+        QSKIP("no tmpfs can be mounted here");
+    const QByteArray old = "[Default Applications]\ntext/plain=gedit.desktop\n"
+                           "image/png=viewer.desktop\n";
+    QVERIFY(writeBytes(mimeAppsPath(), old));
+    QVERIFY(disk.fill());
+
+    CFileException error;
+    const bool registered = AfxRegisterShellFileType(javaType(), &error);
+    disk.release();
+    QVERIFY(!registered);
+    QCOMPARE(error.m_cause, int(CFileException::diskFull));
+    QCOMPARE(fileBytes(mimeAppsPath()), old);
+    const QStringList config = QDir(m_dir->path(QStringLiteral("config")))
+                                   .entryList(QDir::Files | QDir::Hidden)
+                                   .filter(QStringLiteral("mimeapps"));
+    QCOMPARE(config, QStringList{QStringLiteral("mimeapps.list")});
+    QVERIFY(!QFileInfo::exists(documentIconPath()));
+
+    // With room again the next start registers as usual.
+    QVERIFY(AfxRegisterShellFileType(javaType(), &error));
+    QVERIFY(fileBytes(mimeAppsPath()).contains("text/x-java=orvalis.document.desktop"));
+    QVERIFY(fileBytes(mimeAppsPath()).startsWith(old));
 }
 
 void TestShellRegistration::documentIconIsShownOnlyWhileTheTypeIsOurs_data()
