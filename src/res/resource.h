@@ -188,3 +188,9 @@ constexpr UINT IDS_DESKTOP_GENERIC_NAME = 30795;
 constexpr UINT IDS_DESKTOP_CATEGORIES = 30797;
 constexpr UINT IDS_DESKTOP_KEYWORDS = 30798;
 // ---- end of strings of the desktop entry ---------------------------------------------------
+
+// ---- A document's file changed or removed by another program -------------------------------
+constexpr UINT IDP_FILE_CHANGED_RELOAD = 30800;
+constexpr UINT IDP_FILE_GONE = 30801;
+constexpr UINT IDP_FILE_CHANGED_SAVE = 30802;
+// ---- end of strings of files changed on disk -------------------------------------------------

@@ -387,6 +387,17 @@ void CEditView::OnInitialUpdate()
         ShareTextWith(*first);
 }
 
+int CEditView::GetCaretLine() const
+{
+    return int(m_pEdit->SendScintilla(Sci::SCI_LINEFROMPOSITION,
+                                      m_pEdit->SendScintilla(Sci::SCI_GETCURRENTPOS)));
+}
+
+void CEditView::SetCaretLine(int nLine)
+{
+    m_pEdit->SendScintilla(Sci::SCI_GOTOLINE, static_cast<unsigned long>(std::max(0, nLine)));
+}
+
 void CEditView::addFindAndPrintCommands()
 {
     OnCommand(ID_EDIT_FIND, [this] { OnEditFind(); });

@@ -56,6 +56,10 @@ public:
     // A further view of a document shows and edits the same text as the first one.
     void OnInitialUpdate() override;
 
+    int GetCaretLine() const override;
+    // Puts the caret at the start of the line, the last one when the text has fewer.
+    void SetCaretLine(int nLine) override;
+
     void OnEditFind();
     void OnEditReplace();
     void OnFilePrint();

@@ -70,6 +70,7 @@ int CMDIFrameWnd::OnCreate()
                                                                     : m_nIDResource);
         OnUpdateFrameTitle();
         scheduleIdle();
+        scheduleDiskCheck();
     });
     return 0;
 }
@@ -341,10 +342,14 @@ bool CMDIFrameWnd::eventFilter(QObject* watched, QEvent* event)
         scheduleIdle();
         break;
     }
+    case QEvent::WindowActivate:
+        if (watched == this)
+            scheduleDiskCheck();
+        scheduleIdle();
+        break;
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:
     case QEvent::FocusIn:
-    case QEvent::WindowActivate:
     case QEvent::Show:
         scheduleIdle();
         break;
@@ -352,6 +357,31 @@ bool CMDIFrameWnd::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CMDIFrameWnd::scheduleDiskCheck()
+{
+    // Not inside the activation: the question may put up a box, which activates windows again.
+    if (m_bDiskCheckPending)
+        return;
+    m_bDiskCheckPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bDiskCheckPending = false;
+            checkActiveDocumentOnDisk();
+        },
+        Qt::QueuedConnection);
+}
+
+void CMDIFrameWnd::checkActiveDocumentOnDisk()
+{
+    // Never over a dialog: the window is looked at again when it is active once more.
+    if (QApplication::activeModalWidget())
+        return;
+    const CMDIChildWnd* child = MDIGetActive();
+    if (CDocument* doc = child ? child->GetActiveDocument() : nullptr)
+        doc->CheckFileOnDisk();
 }
 
 void CMDIFrameWnd::noteLockKeyChanges(const QEvent* event)

@@ -93,6 +93,9 @@ private:
     bool translateMDIKeys(const QKeyCombination& key);
     void updateLockIndicators();
     void noteLockKeyChanges(const QEvent* event);
+    // The active document looks at its file once the activation is over.
+    void scheduleDiskCheck();
+    void checkActiveDocumentOnDisk();
 
     QMdiArea* m_pMDIClient = nullptr;
     UINT m_nIDResource = 0;
@@ -102,4 +105,5 @@ private:
     QTimer m_idleTimer;
     CKeyIndicators m_keyIndicators;
     bool m_bCloseAccepted = false;
+    bool m_bDiskCheckPending = false;
 };
