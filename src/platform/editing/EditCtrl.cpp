@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -86,6 +87,14 @@ void CEditCtrl::SetTextFont(const QFont& font)
         setStyleFont(style, font);
     m_nNumberDigits = 0;
     updateLineNumberWidth();
+    setTextGap(font);
+}
+
+void CEditCtrl::setTextGap(const QFont& font)
+{
+    // The numbers stand flush right in their margin; half a blank keeps them off the text.
+    const int blank = QFontMetrics(DrawnFont(font)).horizontalAdvance(QLatin1Char(' '));
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, long(std::max(3, blank / 2)));
 }
 
 void CEditCtrl::SetTextLexer(QsciLexer* pLexer)
@@ -180,9 +189,34 @@ void CEditCtrl::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (typeOutsideTheBasicPlane(event) || breakLineWithIndent(event))
+    if (isUntypedChord(event)) {
+        QKeyEvent chord(event->type(), event->key(), event->modifiers(), QString(),
+                        event->isAutoRepeat(), ushort(event->count()));
+        QsciScintilla::keyPressEvent(&chord);
+        event->setAccepted(chord.isAccepted());
+        return;
+    }
+    if (typeOutsideTheBasicPlane(event) || breakLineWithIndent(event) || insertTab(event))
         return;
     QsciScintilla::keyPressEvent(event);
+}
+
+bool CEditCtrl::isUntypedChord(const QKeyEvent* event) const
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    return (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) &&
+           !event->text().isEmpty() && event->text().front().isPrint();
+}
+
+bool CEditCtrl::insertTab(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() != Qt::Key_Tab || mods != Qt::NoModifier || isListActive() ||
+        SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY))
+        return false;
+    SendScintilla(SCI_REPLACESEL, "\t");
+    SendScintilla(SCI_SCROLLCARET);
+    return true;
 }
 
 bool CEditCtrl::isMenuKey(const QKeyEvent* event) const

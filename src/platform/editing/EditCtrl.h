@@ -44,6 +44,7 @@ private:
     void setStyleFont(int nStyle, const QFont& font);
     long sizeInHundredths(const QFont& font) const;
     void updateLineNumberWidth();
+    void setTextGap(const QFont& font);
 
     // What the component does when the caret or the text has changed: brace matching, and the
     // caret's place for whoever listens to cursorPositionChanged.
@@ -51,6 +52,12 @@ private:
     void matchBraces();
 
     bool isMenuKey(const QKeyEvent* event) const;
+    // A Ctrl chord that no table names: the component may still act on it, but its character
+    // is not typed. Ctrl with Alt is AltGr on some layouts, whose characters are typed.
+    bool isUntypedChord(const QKeyEvent* event) const;
+    // Tab puts a tab where the caret is, also inside an indent (the component would indent the
+    // line there instead).
+    bool insertTab(const QKeyEvent* event);
     bool typeOutsideTheBasicPlane(const QKeyEvent* event);
     bool breakLineWithIndent(const QKeyEvent* event);
     // The bytes a paste inserts: our own exactly, other programs' text with our line ends.

@@ -159,6 +159,9 @@ void CFrameMenus::fillWindowList(QMenu* pMenu)
         action->setCheckable(true);
         action->setChecked(window == active);
         QObject::connect(action, &QAction::triggered, frame,
-                         [frame, window] { frame->GetMDIClient()->setActiveSubWindow(window); });
+                         [frame, window] {
+                             if (auto* child = dynamic_cast<CMDIChildWnd*>(window))
+                                 frame->MDIActivate(child);
+                         });
     }
 }

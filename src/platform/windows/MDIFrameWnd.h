@@ -17,6 +17,7 @@ class CMDIChildWnd;
 class CStatusBar;
 class CToolBar;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
@@ -95,6 +96,8 @@ private:
     void noteLockKeyChanges(const QEvent* event);
     // The active document looks at its file once the activation is over.
     void scheduleDiskCheck();
+    void scheduleActivationAfterDrop();
+    static void restoreIfMinimized(QMdiSubWindow* pWindow);
     void checkActiveDocumentOnDisk();
 
     QMdiArea* m_pMDIClient = nullptr;
