@@ -34,7 +34,9 @@ bool touchLater(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     if (::stat(name.constData(), &st) != 0)
         return false;
-    struct utimbuf times {st.st_atime, st.st_mtime + 5};
+    struct utimbuf times {
+        st.st_atime, st.st_mtime + 5
+    };
     return ::utime(name.constData(), &times) == 0;
 }
 
@@ -46,7 +48,9 @@ bool replaceByRename(const QString& path, const QByteArray& bytes)
     const QString other = path + QStringLiteral(".new");
     if (::stat(name.constData(), &st) != 0 || !Workbench::writeFile(other, bytes))
         return false;
-    struct utimbuf times {st.st_atime, st.st_mtime};
+    struct utimbuf times {
+        st.st_atime, st.st_mtime
+    };
     const QByteArray otherName = QFile::encodeName(other);
     return ::utime(otherName.constData(), &times) == 0 &&
            std::rename(otherName.constData(), name.constData()) == 0;

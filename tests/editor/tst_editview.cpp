@@ -125,8 +125,7 @@ void TestEditView::enterIndentsAsThePreviousLine_data()
     QTest::newRow("caret inside the indent")
         << QByteArray("\t\t\tx") << 1 << QByteArray("\t\n\t\t\tx");
     QTest::newRow("blank line") << QByteArray("\t\t") << -1 << QByteArray("\t\t\n\t\t");
-    QTest::newRow("after a lone CR")
-        << QByteArray("\tx\r  y") << -1 << QByteArray("\tx\r  y\r  ");
+    QTest::newRow("after a lone CR") << QByteArray("\tx\r  y") << -1 << QByteArray("\tx\r  y\r  ");
     QTest::newRow("after a lone CR in a CR LF text")
         << QByteArray("a\r\n\tx\r  y") << -1 << QByteArray("a\r\n\tx\r  y\r\n  ");
 }

@@ -52,24 +52,21 @@ void TestLineEndsAndClipboard::cutOrCopyAndPasteKeepEveryByte_data()
     QTest::addColumn<QByteArray>("saved");
     const QByteArray latin1 = "// Gr\xFC\xDF"
                               "e\r\nint a;\r\n";
-    QTest::newRow("Latin-1 line cut and put back")
-        << latin1 << true << 0 << 10 << 0 << latin1;
-    QTest::newRow("Latin-1 line moved to the end")
-        << latin1 << true << 0 << 10 << -1 << QByteArray("int a;\r\n// Gr\xFC\xDF"
-                                                         "e\r\n");
-    QTest::newRow("invalid UTF-8 copied")
-        << QByteArray("a\xC3(\xFF\xFE z\n") << false << 1 << 5 << -1
-        << QByteArray("a\xC3(\xFF\xFE z\n\xC3(\xFF\xFE");
+    QTest::newRow("Latin-1 line cut and put back") << latin1 << true << 0 << 10 << 0 << latin1;
+    QTest::newRow("Latin-1 line moved to the end") << latin1 << true << 0 << 10 << -1
+                                                   << QByteArray("int a;\r\n// Gr\xFC\xDF"
+                                                                 "e\r\n");
+    QTest::newRow("invalid UTF-8 copied") << QByteArray("a\xC3(\xFF\xFE z\n") << false << 1 << 5
+                                          << -1 << QByteArray("a\xC3(\xFF\xFE z\n\xC3(\xFF\xFE");
     QTest::newRow("NUL cut and put back")
         << QByteArray("x\0y\0z\n", 6) << true << 0 << 5 << 0 << QByteArray("x\0y\0z\n", 6);
-    QTest::newRow("NUL copied")
-        << QByteArray("x\0y\n", 4) << false << 0 << 3 << -1 << QByteArray("x\0y\nx\0y", 7);
+    QTest::newRow("NUL copied") << QByteArray("x\0y\n", 4) << false << 0 << 3 << -1
+                                << QByteArray("x\0y\nx\0y", 7);
     QTest::newRow("CR LF lines in an LF file stay CR LF")
         << QByteArray("a\nb\r\nc\r\nd\ne\n") << true << 2 << 8 << -1
         << QByteArray("a\nd\ne\nb\r\nc\r\n");
-    QTest::newRow("lone CR in a CR LF file")
-        << QByteArray("p\rq\r\nr\r\ns\r\n") << true << 0 << 5 << -1
-        << QByteArray("r\r\ns\r\np\rq\r\n");
+    QTest::newRow("lone CR in a CR LF file") << QByteArray("p\rq\r\nr\r\ns\r\n") << true << 0 << 5
+                                             << -1 << QByteArray("r\r\ns\r\np\rq\r\n");
 }
 
 void TestLineEndsAndClipboard::cutOrCopyAndPasteKeepEveryByte()
@@ -150,8 +147,8 @@ void TestLineEndsAndClipboard::enterAndForeignPasteTakeTheDocumentsLineEnd_data(
     QTest::newRow("CR file") << false << QByteArray("a\rb\r") << QByteArray("\r");
     QTest::newRow("mixed, mostly CR LF")
         << false << QByteArray("a\r\nb\nc\r\n") << QByteArray("\r\n");
-    QTest::newRow("mixed, mostly LF") << false << QByteArray("a\nb\r\nc\r\nd\n\ne\r")
-                                      << QByteArray("\n");
+    QTest::newRow("mixed, mostly LF")
+        << false << QByteArray("a\nb\r\nc\r\nd\n\ne\r") << QByteArray("\n");
 }
 
 void TestLineEndsAndClipboard::enterAndForeignPasteTakeTheDocumentsLineEnd()

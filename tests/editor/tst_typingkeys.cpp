@@ -131,8 +131,7 @@ void TestTypingKeys::tabInsertsATabAtTheCaret_data()
     QTest::newRow("between blanks") << QByteArray("    y") << 2 << QByteArray("  \tx  y");
     QTest::newRow("after a tab and a blank") << QByteArray("\t y") << 2 << QByteArray("\t \txy");
     QTest::newRow("in a word") << QByteArray("ab") << 1 << QByteArray("a\txb");
-    QTest::newRow("at the start of a line") << QByteArray("a\n  b") << 2
-                                           << QByteArray("a\n\tx  b");
+    QTest::newRow("at the start of a line") << QByteArray("a\n  b") << 2 << QByteArray("a\n\tx  b");
 }
 
 void TestTypingKeys::tabInsertsATabAtTheCaret()

@@ -204,8 +204,8 @@ void CEditCtrl::keyPressEvent(QKeyEvent* event)
 bool CEditCtrl::isUntypedChord(const QKeyEvent* event) const
 {
     const Qt::KeyboardModifiers mods = event->modifiers();
-    return (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) &&
-           !event->text().isEmpty() && event->text().front().isPrint();
+    return (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && !event->text().isEmpty() &&
+           event->text().front().isPrint();
 }
 
 bool CEditCtrl::insertTab(const QKeyEvent* event)
@@ -307,8 +307,8 @@ QByteArray CEditCtrl::exactSelection(const QByteArray& copied) const
     const long length = SendScintilla(SCI_GETSELECTIONEND) - start;
     if (length != copied.size())
         return copied;
-    const auto* range = reinterpret_cast<const char*>(SendScintilla(
-        SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
+    const auto* range = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
     const QByteArray selected(range, length);
     for (qsizetype i = 0; i < length; ++i) {
         if (selected[i] != copied[i] && !(selected[i] == '\0' && copied[i] == ' '))

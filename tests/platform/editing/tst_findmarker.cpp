@@ -30,9 +30,8 @@ void TestFindMarker::markerBytesAreFoundAndReplaced_data()
     QTest::addColumn<QByteArray>("replacedAll");
     QTest::newRow("a Latin-1 byte")
         << QByteArray("caf\xE9 and caf\xE9") << 3 << 4 << 12 << QByteArray("cafX and cafX");
-    QTest::newRow("a word holding it")
-        << QByteArray("caf\xE9, caf\xC3\xA9, caf\xE9") << 0 << 4 << 13
-        << QByteArray("X, caf\xC3\xA9, X");
+    QTest::newRow("a word holding it") << QByteArray("caf\xE9, caf\xC3\xA9, caf\xE9") << 0 << 4
+                                       << 13 << QByteArray("X, caf\xC3\xA9, X");
     QTest::newRow("a lone continuation byte, never the end of a character")
         << QByteArray("\xA9 and caf\xC3\xA9 and \xA9") << 0 << 1 << 16
         << QByteArray("X and caf\xC3\xA9 and X");
@@ -66,8 +65,8 @@ void TestFindMarker::markerBytesAreFoundAndReplaced()
     dialog->findChild<QLineEdit*>("replaceWith")->setText(QStringLiteral("X"));
     edit.SendScintilla(QsciScintilla::SCI_GOTOPOS, 0UL);
     dialog->OnReplaceAll();
-    const auto* bytes = reinterpret_cast<const char*>(
-        edit.SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    const auto* bytes =
+        reinterpret_cast<const char*>(edit.SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
     QCOMPARE(QByteArray(bytes, edit.SendScintilla(QsciScintilla::SCI_GETLENGTH)), replacedAll);
     delete dialog;
 }

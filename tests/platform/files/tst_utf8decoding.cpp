@@ -127,11 +127,11 @@ void TestUtf8Decoding::searchMatchesCharactersWholeAndStrayBytesAsThemselves()
     if (code == kNone) {
         // Never the same byte where it is part of a character.
         const QByteArray inCharacters = "x\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80y";
-        const FoldedMatch inside = AfxFoldedFind(inCharacters.constData(), inCharacters.size(),
-                                                 0, inCharacters.size(), sequence);
+        const FoldedMatch inside = AfxFoldedFind(inCharacters.constData(), inCharacters.size(), 0,
+                                                 inCharacters.size(), sequence);
         QVERIFY(!inside.found());
-        const FoldedMatch backwards = AfxFoldedFind(
-            inCharacters.constData(), inCharacters.size(), inCharacters.size(), 0, sequence);
+        const FoldedMatch backwards = AfxFoldedFind(inCharacters.constData(), inCharacters.size(),
+                                                    inCharacters.size(), 0, sequence);
         QVERIFY(!backwards.found());
     }
     // Searching for the character, written afresh, finds the sequence.

@@ -57,7 +57,8 @@ void TestPrintMargins::textKeepsAMarginOfAtLeast15mm()
     printer.setPageMargins(printerMargins, QPageLayout::Millimeter);
     const QRectF area = areaInMm(printer);
     constexpr qreal kTolerance = 0.2;
-    QVERIFY2(qAbs(area.left() - expected.left()) < kTolerance, qPrintable(QString::number(area.left())));
+    QVERIFY2(qAbs(area.left() - expected.left()) < kTolerance,
+             qPrintable(QString::number(area.left())));
     QVERIFY(qAbs(area.top() - expected.top()) < kTolerance);
     QVERIFY(qAbs(210 - area.right() - expected.right()) < kTolerance);
     QVERIFY(qAbs(297 - area.bottom() - expected.bottom()) < kTolerance);
@@ -105,8 +106,9 @@ void TestPrintMargins::deleteIsShownAsItsPicture()
 {
     QsciScintilla edit;
     edit.setUtf8(true);
-    edit.SendScintilla(QsciScintilla::SCI_ADDTEXT, 3UL, "a\x7F"
-                                                        "b");
+    edit.SendScintilla(QsciScintilla::SCI_ADDTEXT, 3UL,
+                       "a\x7F"
+                       "b");
     QCOMPARE(CPrintJob::TextOf(&edit), QStringLiteral("a\u2421b"));
 }
 
