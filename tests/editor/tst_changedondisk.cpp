@@ -56,6 +56,26 @@ bool replaceByRename(const QString& path, const QByteArray& bytes)
            std::rename(otherName.constData(), name.constData()) == 0;
 }
 
+// The document of the file, modified here, whose file another program has then rewritten.
+struct EditedAndChangedOutside {
+    explicit EditedAndChangedOutside(const QString& path) : scope(ui), doc(wb.open(path))
+    {
+        if (!doc)
+            return;
+        Workbench::type(doc, "// mine\n");
+        mine = Workbench::text(doc);
+        ok = Workbench::writeFile(path, theirs);
+    }
+
+    ScriptedUi ui;
+    ScopedScriptedUi scope;
+    Workbench wb;
+    CDocument* doc;
+    QByteArray mine;
+    const QByteArray theirs = "class Theirs {}\n";
+    bool ok = false;
+};
+
 } // namespace
 
 class TestChangedOnDisk : public QObject {
@@ -133,15 +153,9 @@ void TestChangedOnDisk::modifiedDocumentAsksReloadOrKeepMine()
 {
     QFETCH(int, answer);
     QFETCH(bool, reloaded);
-    ScriptedUi ui;
-    ScopedScriptedUi scope(ui);
-    Workbench wb;
-    CDocument* doc = wb.open(m_path);
-    QVERIFY(doc);
-    Workbench::type(doc, "// mine\n");
-    const QByteArray mine = Workbench::text(doc);
-    const QByteArray theirs = "class Theirs {}\n";
-    QVERIFY(Workbench::writeFile(m_path, theirs));
+    EditedAndChangedOutside edited(m_path);
+    QVERIFY(edited.ok);
+    auto& [ui, scope, wb, doc, mine, theirs, ok] = edited;
     ui.messageAnswers << answer;
     doc->CheckFileOnDisk();
     QCOMPARE(ui.messages.size(), 1);
@@ -190,15 +204,9 @@ void TestChangedOnDisk::saveOverAnOutsideChangeAsksFirst()
 {
     QFETCH(int, answer);
     QFETCH(bool, saved);
-    ScriptedUi ui;
-    ScopedScriptedUi scope(ui);
-    Workbench wb;
-    CDocument* doc = wb.open(m_path);
-    QVERIFY(doc);
-    Workbench::type(doc, "// mine\n");
-    const QByteArray mine = Workbench::text(doc);
-    const QByteArray theirs = "class Theirs {}\n";
-    QVERIFY(Workbench::writeFile(m_path, theirs));
+    EditedAndChangedOutside edited(m_path);
+    QVERIFY(edited.ok);
+    auto& [ui, scope, wb, doc, mine, theirs, ok] = edited;
     // No activation in between: the save itself looks.
     ui.messageAnswers << answer;
     wb.frame()->SendCommand(ID_FILE_SAVE);

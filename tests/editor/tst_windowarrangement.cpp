@@ -41,9 +41,8 @@ private slots:
     void init();
     void cleanup();
 
-    void windowMenuRestoresAMinimisedWindow();
-    void nextWindowKeyRestoresAMinimisedWindow_data();
-    void nextWindowKeyRestoresAMinimisedWindow();
+    void turningToAMinimisedWindowRestoresIt_data();
+    void turningToAMinimisedWindowRestoresIt();
     void arrangingLeavesIconsInSight_data();
     void arrangingLeavesIconsInSight();
     void tileStacksWindowsOneAboveTheOther();
@@ -75,41 +74,17 @@ void TestWindowArrangement::cleanup()
     Workbench::flushDeletes();
 }
 
-void TestWindowArrangement::windowMenuRestoresAMinimisedWindow()
+void TestWindowArrangement::turningToAMinimisedWindowRestoresIt_data()
 {
-    Workbench wb;
-    wb.frame()->show();
-    CDocument* first = wb.newDocument();
-    CDocument* second = wb.newDocument();
-    windowOf(first)->showMinimized();
-    wb.frame()->MDIActivate(windowOf(second));
-    QVERIFY(windowOf(first)->isMinimized());
-    QMenu* menu = windowMenu(wb.frame());
-    QVERIFY(menu);
-    wb.frame()->UpdateMenu(menu);
-    bool chosen = false;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == QStringLiteral("&1 Source File (Java) 1")) {
-            action->trigger();
-            chosen = true;
-        }
-    }
-    QVERIFY(chosen);
-    QCOMPARE(wb.activeWindow(), windowOf(first));
-    QVERIFY(!windowOf(first)->isMinimized());
-    QVERIFY(Workbench::view(first)->GetEditCtrl().isVisible());
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Window menu") << "menu";
+    QTest::newRow("Ctrl+F6") << "next";
+    QTest::newRow("Ctrl+Shift+F6") << "previous";
 }
 
-void TestWindowArrangement::nextWindowKeyRestoresAMinimisedWindow_data()
+void TestWindowArrangement::turningToAMinimisedWindowRestoresIt()
 {
-    QTest::addColumn<bool>("shift");
-    QTest::newRow("Ctrl+F6") << false;
-    QTest::newRow("Ctrl+Shift+F6") << true;
-}
-
-void TestWindowArrangement::nextWindowKeyRestoresAMinimisedWindow()
-{
-    QFETCH(bool, shift);
+    QFETCH(QString, how);
     Workbench wb;
     wb.frame()->show();
     CDocument* first = wb.newDocument();
@@ -119,11 +94,26 @@ void TestWindowArrangement::nextWindowKeyRestoresAMinimisedWindow()
     wb.frame()->MDIActivate(windowOf(second));
     QCOMPARE(wb.activeWindow(), windowOf(second));
     QVERIFY(windowOf(first)->isMinimized());
-    const Qt::KeyboardModifiers mods =
-        Qt::ControlModifier | (shift ? Qt::ShiftModifier : Qt::NoModifier);
-    QVERIFY(wb.frame()->TranslateAccelerator(QKeyCombination(mods, Qt::Key_F6)));
+    if (how == "menu") {
+        QMenu* menu = windowMenu(wb.frame());
+        QVERIFY(menu);
+        wb.frame()->UpdateMenu(menu);
+        bool chosen = false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("&1 Source File (Java) 1")) {
+                action->trigger();
+                chosen = true;
+            }
+        }
+        QVERIFY(chosen);
+    } else {
+        const Qt::KeyboardModifiers mods =
+            Qt::ControlModifier | (how == "previous" ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(wb.frame()->TranslateAccelerator(QKeyCombination(mods, Qt::Key_F6)));
+    }
     QCOMPARE(wb.activeWindow(), windowOf(first));
     QVERIFY(!windowOf(first)->isMinimized());
+    QVERIFY(Workbench::view(first)->GetEditCtrl().isVisible());
 }
 
 void TestWindowArrangement::arrangingLeavesIconsInSight_data()
