@@ -90,14 +90,39 @@ Ranges annotationsIn(const QByteArray& bytes, long lineStart, IsCode isCode)
     return found;
 }
 
+// The inline Javadoc tags ("{@link", "{@code") in a line: the lexer takes a tag only after a
+// blank or a '*', so these are laid over in the colour of its doc keywords.
+template <typename IsDocComment>
+Ranges inlineTagsIn(const QByteArray& bytes, long lineStart, IsDocComment isDocComment)
+{
+    Ranges found;
+    const auto at = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 1; i + 1 < size; ++i) {
+        if (at(i) != '@' || at(i - 1) != '{' || !isNameStart(at(i + 1)) ||
+            !isDocComment(lineStart + i))
+            continue;
+        qsizetype end = i + 1;
+        while (end < size && isNamePart(at(end)))
+            ++end;
+        found.emplace_back(lineStart + i, lineStart + end);
+        i = end - 1;
+    }
+    return found;
+}
+
 } // namespace
 
-CJavaAnnotations::CJavaAnnotations(QsciScintilla& edit, const QColor& colour)
+CJavaAnnotations::CJavaAnnotations(QsciScintilla& edit, const QColor& colour,
+                                   const QColor& inlineTagColour)
     : QObject(&edit), m_edit(edit)
 {
-    const auto indicator = static_cast<unsigned long>(kIndicator);
-    m_edit.SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, long(Sci::INDIC_TEXTFORE));
-    m_edit.SendScintilla(Sci::SCI_INDICSETFORE, indicator, colour);
+    for (const auto& [indicator, fore] :
+         {std::pair{kIndicator, colour}, std::pair{kInlineTagIndicator, inlineTagColour}}) {
+        const auto number = static_cast<unsigned long>(indicator);
+        m_edit.SendScintilla(Sci::SCI_INDICSETSTYLE, number, long(Sci::INDIC_TEXTFORE));
+        m_edit.SendScintilla(Sci::SCI_INDICSETFORE, number, fore);
+    }
     // A paint follows every change of the text, its styles, the lines shown and the window's
     // size, and comes after the lexer has styled what it shows.
     connect(&m_edit, &QsciScintillaBase::SCN_PAINTED, this, &CJavaAnnotations::scheduleRefresh);
@@ -130,7 +155,6 @@ void CJavaAnnotations::Refresh()
     // Past this point the lexer has not styled the text yet; the paint after it has comes here
     // again.
     const long endStyled = m_edit.SendScintilla(Sci::SCI_GETENDSTYLED);
-    m_edit.SendScintilla(Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(kIndicator));
     for (long line = first; line < last; ++line)
         refreshLine(line, endStyled);
 }
@@ -154,10 +178,23 @@ void CJavaAnnotations::refreshLine(long line, long endStyled)
     QByteArray bytes(end - start + 1, '\0');
     m_edit.SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, bytes.data());
     bytes.chop(1);
-    const Ranges wanted = annotationsIn(bytes, start, [this](long pos) { return isCodeAt(pos); });
+    applyIndicator(kIndicator, start, end,
+                   annotationsIn(bytes, start, [this](long pos) { return isCodeAt(pos); }));
+    applyIndicator(kInlineTagIndicator, start, end,
+                   inlineTagsIn(bytes, start, [this](long pos) { return isDocCommentAt(pos); }));
+}
 
+bool CJavaAnnotations::isDocCommentAt(long pos) const
+{
+    const long style = m_edit.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos));
+    return (style & 0x3F) == QsciLexerCPP::CommentDoc;
+}
+
+void CJavaAnnotations::applyIndicator(int nIndicator, long start, long end,
+                                      const std::vector<std::pair<long, long>>& wanted)
+{
     Ranges present;
-    const auto indicator = static_cast<unsigned long>(kIndicator);
+    const auto indicator = static_cast<unsigned long>(nIndicator);
     for (long pos = start; pos < end;) {
         const long runEnd =
             std::min(end, m_edit.SendScintilla(Sci::SCI_INDICATOREND, indicator, pos));
@@ -170,6 +207,7 @@ void CJavaAnnotations::refreshLine(long line, long endStyled)
     // Each change of the indicator repaints its bytes, so a line that is right stays untouched.
     if (present == wanted)
         return;
+    m_edit.SendScintilla(Sci::SCI_SETINDICATORCURRENT, indicator);
     m_edit.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start),
                          end - start);
     for (const auto& [from, to] : wanted)

@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QObject>
+#include <utility>
+#include <vector>
 
 class QsciScintilla;
 
@@ -15,6 +17,8 @@ public:
     // The indicator is kept with the text, which windows of one document share; every window
     // lays it over the same bytes, since all of them style the text with the same lexer.
     static constexpr int kIndicator = 8; // the first indicator left to the program
+    // Inline Javadoc tags ("{@link"), in the colour of the lexer's doc keywords.
+    static constexpr int kInlineTagIndicator = 9;
     // Lines looked at above and below the ones shown, so that a scroll of a few lines shows
     // them coloured at once.
     static constexpr int kExtraLines = 8;
@@ -24,7 +28,7 @@ public:
 
     // Colours the annotations that the control shows in the colour given (and in the control's
     // own font, since an indicator changes the colour alone). Owned by the control.
-    CJavaAnnotations(QsciScintilla& edit, const QColor& colour);
+    CJavaAnnotations(QsciScintilla& edit, const QColor& colour, const QColor& inlineTagColour);
 
     // Lays the indicator over the annotations of the lines shown, and takes it off what no
     // longer is one there. A paint of the control asks for this itself.
@@ -34,6 +38,11 @@ private:
     void scheduleRefresh();
     void refreshLine(long line, long endStyled);
     bool isCodeAt(long pos) const;
+    bool isDocCommentAt(long pos) const;
+    // Lays the indicator over exactly the wanted ranges of [start, end); a line already right
+    // is not touched, since each change repaints its bytes.
+    void applyIndicator(int nIndicator, long start, long end,
+                        const std::vector<std::pair<long, long>>& wanted);
 
     QsciScintilla& m_edit;
     bool m_bRefreshPending = false;

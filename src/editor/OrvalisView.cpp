@@ -2,6 +2,7 @@
 
 #include "editor/GoToLineDlg.h"
 #include "editor/JavaAnnotations.h"
+#include "editor/JavaLexer.h"
 #include "editor/LongLineJavaLexer.h"
 #include "platform/commands/CmdTarget.h"
 #include "platform/dialogs/UserInterface.h"
@@ -16,12 +17,13 @@
 
 #include <algorithm>
 
-COrvalisView::COrvalisView() : m_pJavaLexer(new QsciLexerJava(this))
+COrvalisView::COrvalisView() : m_pJavaLexer(new CJavaLexer(this))
 {
     SetTextLexer(m_pJavaLexer);
     // The lexer has no style for annotations; they take the colour it gives the preprocessor,
     // which Java does not have.
-    new CJavaAnnotations(GetEditCtrl(), m_pJavaLexer->color(QsciLexerCPP::PreProcessor));
+    new CJavaAnnotations(GetEditCtrl(), m_pJavaLexer->color(QsciLexerCPP::PreProcessor),
+                         m_pJavaLexer->color(QsciLexerCPP::CommentDocKeyword));
     connect(&GetEditCtrl(), &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int pos, int type, const char*, int length, int, int, int, int, int, int) {
                 onTextModified(pos, type, length);

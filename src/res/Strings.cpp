@@ -64,6 +64,12 @@ constexpr StringRes kStrings[] = {
     {IDS_REGISTRATION_FAILED, "Java files could not be registered with the desktop. %1"},
     {IDP_SETTINGS_NOT_SAVED, "The settings could not be saved. %1"},
     {IDP_PROFILE_NOT_SAVED, "The recent file list could not be saved. %1"},
+    {IDP_FILE_CHANGED_RELOAD, "%1 has been changed by another program.\n\nReload it and lose the "
+                              "changes made here? Yes reloads the file, No keeps your text."},
+    {IDP_FILE_GONE, "%1 has been deleted or moved by another program.\n\nThe text stays open "
+                    "here; save it to keep it."},
+    {IDP_FILE_CHANGED_SAVE, "%1 has been changed by another program since it was opened or "
+                            "saved.\n\nSave anyway and replace those changes?"},
     {ID_BUILD, "Build your Java Source File using JavaC.exe\nBuild (F7)"},
     {ID_JAVA_BUILD, "Build your Java using JavaC.exe\nBuild it!"},
     // Also the text of the version pane, which shares this number.

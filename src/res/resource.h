@@ -208,3 +208,9 @@ constexpr UINT IDS_REGISTRATION_FAILED = 30802;
 constexpr UINT IDP_SETTINGS_NOT_SAVED = 30803;
 constexpr UINT IDP_PROFILE_NOT_SAVED = 30804;
 // ---- end of strings of files kept whole ------------------------------------------------------
+
+// ---- A document's file changed or removed by another program -------------------------------
+constexpr UINT IDP_FILE_CHANGED_RELOAD = 30810;
+constexpr UINT IDP_FILE_GONE = 30811;
+constexpr UINT IDP_FILE_CHANGED_SAVE = 30812;
+// ---- end of strings of files changed on disk -------------------------------------------------

@@ -250,7 +250,7 @@ void TestCodeEditor::redoTakesBackAnUndo()
     QCOMPARE(e.bytes(), QByteArray("one"));
     QVERIFY(e.run(ID_EDIT_REDO));
     QVERIFY(e.run(ID_EDIT_REDO));
-    QCOMPARE(e.bytes(), QByteArray("one two\r\n"));
+    QCOMPARE(e.bytes(), QByteArray("one two\n"));
     QVERIFY(!e.enabled(ID_EDIT_REDO));
 
     // New typing after an undo leaves nothing to redo.

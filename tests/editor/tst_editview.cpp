@@ -1,4 +1,5 @@
-// The source view's text: bytes as they are, shown and typed as UTF-8, CR LF from Enter, the size
+// The source view's text: bytes as they are, shown and typed as UTF-8, the text's line end from
+// Enter, the size
 // limit on every kind of insertion, the modified flag, and the plain editing commands with their
 // conditions.
 
@@ -43,9 +44,9 @@ class TestEditView : public QObject {
     Q_OBJECT
 
 private slots:
-    void editorHoldsBytesWithCrLfAndNoWrap();
+    void editorHoldsBytesWithLfForANewTextAndNoWrap();
     void bytesGoInAndOutUnconverted();
-    void enterInsertsCrLf();
+    void enterInsertsTheTextsLineEnd();
     void enterIndentsAsThePreviousLine_data();
     void enterIndentsAsThePreviousLine();
     void typedTextIsStoredAsUtf8_data();
@@ -62,12 +63,12 @@ private slots:
     void keysAPlainEditLacksChangeNothing();
 };
 
-void TestEditView::editorHoldsBytesWithCrLfAndNoWrap()
+void TestEditView::editorHoldsBytesWithLfForANewTextAndNoWrap()
 {
     Editor e;
     QCOMPARE(e.send(Sci::SCI_GETCODEPAGE), long(Sci::SC_CP_UTF8));
     QVERIFY(e.edit().isUtf8());
-    QCOMPARE(e.send(Sci::SCI_GETEOLMODE), long(Sci::SC_EOL_CRLF));
+    QCOMPARE(e.send(Sci::SCI_GETEOLMODE), long(Sci::SC_EOL_LF));
     QCOMPARE(e.send(Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_NONE));
     const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     QCOMPARE(stylesNotIn(e.edit(), system), QStringList());
@@ -92,7 +93,7 @@ void TestEditView::bytesGoInAndOutUnconverted()
     QCOMPARE(e.send(Sci::SCI_CANUNDO), 0L);
 }
 
-void TestEditView::enterInsertsCrLf()
+void TestEditView::enterInsertsTheTextsLineEnd()
 {
     Editor e;
     e.startAtEnd("");
@@ -100,8 +101,13 @@ void TestEditView::enterInsertsCrLf()
     QTest::keyClick(&e.edit(), Qt::Key_Return);
     QTest::keyClicks(&e.edit(), "c");
     QTest::keyClick(&e.edit(), Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(e.bytes(), QByteArray("ab\r\nc\r\n"));
+    QCOMPARE(e.bytes(), QByteArray("ab\nc\n"));
     QVERIFY(e.doc->IsModified());
+    Editor crLf;
+    crLf.startAtEnd("ab\r\n");
+    QTest::keyClicks(&crLf.edit(), "c");
+    QTest::keyClick(&crLf.edit(), Qt::Key_Return);
+    QCOMPARE(crLf.bytes(), QByteArray("ab\r\nc\r\n"));
 }
 
 void TestEditView::enterIndentsAsThePreviousLine_data()
@@ -111,16 +117,17 @@ void TestEditView::enterIndentsAsThePreviousLine_data()
     QTest::addColumn<QByteArray>("result");
     QTest::newRow("tabs") << QByteArray("x\r\n\t\tint a;") << -1
                           << QByteArray("x\r\n\t\tint a;\r\n\t\t");
-    QTest::newRow("blanks") << QByteArray("    int a;") << -1 << QByteArray("    int a;\r\n    ");
+    QTest::newRow("blanks") << QByteArray("    int a;") << -1 << QByteArray("    int a;\n    ");
     QTest::newRow("blanks and tabs as they are")
-        << QByteArray(" \t  \tx") << -1 << QByteArray(" \t  \tx\r\n \t  \t");
-    QTest::newRow("no indent") << QByteArray("class A {") << -1 << QByteArray("class A {\r\n");
-    QTest::newRow("middle of a line") << QByteArray("\tab") << 2 << QByteArray("\ta\r\n\tb");
+        << QByteArray(" \t  \tx") << -1 << QByteArray(" \t  \tx\n \t  \t");
+    QTest::newRow("no indent") << QByteArray("class A {") << -1 << QByteArray("class A {\n");
+    QTest::newRow("middle of a line") << QByteArray("\tab") << 2 << QByteArray("\ta\n\tb");
     QTest::newRow("caret inside the indent")
-        << QByteArray("\t\t\tx") << 1 << QByteArray("\t\r\n\t\t\tx");
-    QTest::newRow("blank line") << QByteArray("\t\t") << -1 << QByteArray("\t\t\r\n\t\t");
-    QTest::newRow("after a lone CR")
-        << QByteArray("\tx\r  y") << -1 << QByteArray("\tx\r  y\r\n  ");
+        << QByteArray("\t\t\tx") << 1 << QByteArray("\t\n\t\t\tx");
+    QTest::newRow("blank line") << QByteArray("\t\t") << -1 << QByteArray("\t\t\n\t\t");
+    QTest::newRow("after a lone CR") << QByteArray("\tx\r  y") << -1 << QByteArray("\tx\r  y\r  ");
+    QTest::newRow("after a lone CR in a CR LF text")
+        << QByteArray("a\r\n\tx\r  y") << -1 << QByteArray("a\r\n\tx\r  y\r\n  ");
 }
 
 void TestEditView::enterIndentsAsThePreviousLine()
@@ -294,7 +301,7 @@ void TestEditView::everyKindOfEditSetsTheModifiedFlag_data()
     QTest::addColumn<QByteArray>("result");
     QTest::addColumn<bool>("modified");
     QTest::newRow("typing") << "type" << QByteArray("one two!!") << true;
-    QTest::newRow("Enter") << "enter" << QByteArray("one two\r\n") << true;
+    QTest::newRow("Enter") << "enter" << QByteArray("one two\n") << true;
     QTest::newRow("Backspace") << "backspace" << QByteArray("one tw") << true;
     QTest::newRow("Delete") << "delete" << QByteArray("ne two") << true;
     QTest::newRow("paste") << "paste" << QByteArray("one twopasted") << true;

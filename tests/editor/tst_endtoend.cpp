@@ -79,7 +79,8 @@ void TestEndToEnd::typeSaveCloseAndReopenFromTheRecentList()
     press(Qt::Key_Return);
     press(Qt::Key_Backspace);
     typeText("}");
-    const QByteArray typed = "class Hello {\r\n\tint x;\r\n}";
+    // A new document has the line ends of Linux.
+    const QByteArray typed = "class Hello {\n\tint x;\n}";
     QCOMPARE(Workbench::text(wb.documents().front()), typed);
 
     const QString file = m_dir.filePath("Hello.java");

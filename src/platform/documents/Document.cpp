@@ -134,6 +134,7 @@ bool CDocument::OnOpenDocument(const QString& path)
         return false;
     // The kept text is not on the disk under the document's name yet.
     SetModifiedFlag(!backup.isEmpty());
+    rememberFileStamp(fullPath);
     return true;
 }
 
@@ -205,6 +206,7 @@ bool CDocument::OnSaveDocument(const QString& path)
         return false;
     }
     SetModifiedFlag(false);
+    rememberFileStamp(fullPath);
     if (CWinApp* app = AfxGetApp())
         app->GetRecoveryStore().Forget(this);
     return true;
@@ -266,6 +268,8 @@ bool CDocument::DoFileSave()
 {
     if (m_strPathName.isEmpty() || !isWritableFile(m_strPathName))
         return DoSave(QString());
+    if (!mayOverwriteOutsideChange())
+        return false;
     return DoSave(m_strPathName);
 }
 
@@ -343,4 +347,60 @@ void CDocument::ReportSaveLoadException(const CArchive* pArchive, const CFileExc
     if (message.isEmpty())
         message = AfxLoadString(nIDPDefault);
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CDocument::rememberFileStamp(const QString& fullPath)
+{
+    m_strStampPath = fullPath;
+    m_fileStamp = CFileStamp::Of(fullPath);
+    m_seenStamp = m_fileStamp;
+}
+
+bool CDocument::IsChangedOnDisk() const
+{
+    if (m_strPathName.isEmpty() || m_strPathName != m_strStampPath || !m_fileStamp.exists)
+        return false;
+    return CFileStamp::Of(m_strPathName) != m_fileStamp;
+}
+
+void CDocument::CheckFileOnDisk()
+{
+    if (!IsChangedOnDisk())
+        return;
+    const CFileStamp now = CFileStamp::Of(m_strPathName);
+    if (now == m_seenStamp)
+        return;
+    // Taken before asking: the box itself activates windows, which look again.
+    m_seenStamp = now;
+    const QString name = QFileInfo(m_strPathName).fileName();
+    if (!now.exists) {
+        // The text is all that is left of the file, so closing asks to save it.
+        SetModifiedFlag();
+        AfxMessageBox(AfxFormatString1(IDP_FILE_GONE, name), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (IsModified() && AfxMessageBox(AfxFormatString1(IDP_FILE_CHANGED_RELOAD, name),
+                                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    reloadFromDisk();
+}
+
+void CDocument::reloadFromDisk()
+{
+    std::vector<int> lines;
+    for (const CView* view : m_viewList)
+        lines.push_back(view->GetCaretLine());
+    if (!OnOpenDocument(m_strPathName))
+        return;
+    for (size_t i = 0; i < m_viewList.size() && i < lines.size(); ++i)
+        m_viewList[i]->SetCaretLine(lines[i]);
+}
+
+bool CDocument::mayOverwriteOutsideChange()
+{
+    if (!IsChangedOnDisk())
+        return true;
+    const QString name = QFileInfo(m_strPathName).fileName();
+    return AfxMessageBox(AfxFormatString1(IDP_FILE_CHANGED_SAVE, name),
+                         MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }

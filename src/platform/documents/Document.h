@@ -4,6 +4,7 @@
 // holds is read and written by Serialize; the base itself keeps no data.
 
 #include "platform/commands/CmdTarget.h"
+#include "platform/files/FileStamp.h"
 
 #include <QString>
 #include <vector>
@@ -68,6 +69,14 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
 
+    // Looks whether another program changed or removed the file since the document read or
+    // wrote it, as when its window is activated: an unmodified document reads it again, a
+    // modified one asks first; a file gone is said once and leaves the text modified. Each
+    // outside change is dealt with once.
+    void CheckFileOnDisk();
+    // Whether the file is no longer the one the document read or wrote last.
+    bool IsChangedOnDisk() const;
+
     // Reports an open or save failure with the message for its cause.
     virtual void ReportSaveLoadException(const CArchive* pArchive, const CFileException* pError,
                                          UINT nIDPDefault);
@@ -80,10 +89,20 @@ private:
     bool loadText(const QString& source);
     // The backup of a killed save whose text the user chose to open in the file's place.
     QString offerLeftBackup(const QString& fullPath);
+    void rememberFileStamp(const QString& fullPath);
+    // Reads the file again, each view keeping its caret's line.
+    void reloadFromDisk();
+    // A save over a change made by another program goes on only when the user says so.
+    bool mayOverwriteOutsideChange();
 
     QString m_strTitle;
     QString m_strPathName;
     bool m_bModified = false;
     CDocTemplate* m_pDocTemplate = nullptr;
     std::vector<CView*> m_viewList;
+    // The file as the document last read or wrote it, and the path it was then.
+    CFileStamp m_fileStamp;
+    QString m_strStampPath;
+    // The outside change last dealt with, so that it is not asked about again.
+    CFileStamp m_seenStamp;
 };

@@ -1,11 +1,17 @@
 #include "platform/editing/EditCtrl.h"
 
+#include "platform/editing/ClipboardBytes.h"
+#include "platform/editing/LineEnds.h"
 #include "platform/editing/TextSearch.h"
 #include "platform/files/ByteString.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <Qsci/qscilexer.h>
 
 #include <algorithm>
@@ -81,6 +87,14 @@ void CEditCtrl::SetTextFont(const QFont& font)
         setStyleFont(style, font);
     m_nNumberDigits = 0;
     updateLineNumberWidth();
+    setTextGap(font);
+}
+
+void CEditCtrl::setTextGap(const QFont& font)
+{
+    // The numbers stand flush right in their margin; half a blank keeps them off the text.
+    const int blank = QFontMetrics(DrawnFont(font)).horizontalAdvance(QLatin1Char(' '));
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, long(std::max(3, blank / 2)));
 }
 
 void CEditCtrl::SetTextLexer(QsciLexer* pLexer)
@@ -160,23 +174,6 @@ void CEditCtrl::updateLineNumberWidth()
     setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
 }
 
-QByteArray CEditCtrl::WithCrLf(const QByteArray& bytes)
-{
-    QByteArray result;
-    result.reserve(bytes.size() + bytes.size() / 8);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            result.append(c);
-            continue;
-        }
-        result.append("\r\n");
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-    }
-    return result;
-}
-
 qsizetype CEditCtrl::CutPoint(const QByteArray& bytes, qsizetype nKeep)
 {
     if (nKeep >= bytes.size())
@@ -192,9 +189,34 @@ void CEditCtrl::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (typeOutsideTheBasicPlane(event) || breakLineWithIndent(event))
+    if (isUntypedChord(event)) {
+        QKeyEvent chord(event->type(), event->key(), event->modifiers(), QString(),
+                        event->isAutoRepeat(), ushort(event->count()));
+        QsciScintilla::keyPressEvent(&chord);
+        event->setAccepted(chord.isAccepted());
+        return;
+    }
+    if (typeOutsideTheBasicPlane(event) || breakLineWithIndent(event) || insertTab(event))
         return;
     QsciScintilla::keyPressEvent(event);
+}
+
+bool CEditCtrl::isUntypedChord(const QKeyEvent* event) const
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    return (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && !event->text().isEmpty() &&
+           event->text().front().isPrint();
+}
+
+bool CEditCtrl::insertTab(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() != Qt::Key_Tab || mods != Qt::NoModifier || isListActive() ||
+        SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY))
+        return false;
+    SendScintilla(SCI_REPLACESEL, "\t");
+    SendScintilla(SCI_SCROLLCARET);
+    return true;
 }
 
 bool CEditCtrl::isMenuKey(const QKeyEvent* event) const
@@ -231,7 +253,7 @@ bool CEditCtrl::breakLineWithIndent(const QKeyEvent* event)
         SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, start));
     // Read a byte at a time: a pointer to the whole text would move the editor's gap, which
     // costs a copy of everything after the caret at every Enter.
-    QByteArray lineBreak = "\r\n";
+    QByteArray lineBreak = AfxEolBytes(int(SendScintilla(SCI_GETEOLMODE)));
     for (long i = lineStart; i < start; ++i) {
         const char c = char(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(i)));
         if (!isBlank(c))
@@ -246,15 +268,73 @@ bool CEditCtrl::breakLineWithIndent(const QKeyEvent* event)
 
 QByteArray CEditCtrl::fromMimeData(const QMimeData* source, bool& rectangular) const
 {
-    QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
+    const QByteArray bytes = pastedBytes(source, rectangular);
     if (rectangular)
         return bytes;
-    if (SendScintilla(SCI_GETPASTECONVERTENDINGS))
-        bytes = WithCrLf(bytes);
     const long selection =
         SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART);
     const long room = AfxTextRoom(this) + selection;
     if (bytes.size() <= room)
         return bytes;
     return bytes.left(CutPoint(bytes, qsizetype(std::max(room, 0L))));
+}
+
+QByteArray CEditCtrl::pastedBytes(const QMimeData* source, bool& rectangular) const
+{
+    QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
+    if (rectangular)
+        return bytes;
+    // Text copied here comes back as it was, every line end included, so a cut and a paste
+    // leave the file as it was.
+    if (const std::optional<QByteArray> exact = AfxExactBytes(source))
+        return *exact;
+    return AfxWithLineEnds(bytes, int(SendScintilla(SCI_GETEOLMODE)));
+}
+
+QMimeData* CEditCtrl::toMimeData(const QByteArray& text, bool rectangular) const
+{
+    QMimeData* data = QsciScintilla::toMimeData(text, rectangular);
+    if (!rectangular)
+        AfxPutExactBytes(data, exactSelection(text));
+    return data;
+}
+
+QByteArray CEditCtrl::exactSelection(const QByteArray& copied) const
+{
+    if (SendScintilla(SCI_GETSELECTIONS) != 1 || !copied.contains(' '))
+        return copied;
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long length = SendScintilla(SCI_GETSELECTIONEND) - start;
+    if (length != copied.size())
+        return copied;
+    const auto* range = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
+    const QByteArray selected(range, length);
+    for (qsizetype i = 0; i < length; ++i) {
+        if (selected[i] != copied[i] && !(selected[i] == '\0' && copied[i] == ' '))
+            return copied;
+    }
+    return selected;
+}
+
+void CEditCtrl::paste()
+{
+    const QMimeData* source = QApplication::clipboard()->mimeData();
+    bool rectangular = false;
+    const QByteArray bytes = source ? fromMimeData(source, rectangular) : QByteArray();
+    // The component's own paste serves a rectangle and several selections; it would also give
+    // our exact bytes new line ends.
+    if (rectangular || SendScintilla(SCI_GETSELECTIONS) != 1 ||
+        SendScintilla(SCI_SELECTIONISRECTANGLE)) {
+        QsciScintilla::paste();
+        return;
+    }
+    if (bytes.isEmpty())
+        return;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    // With its length given, NUL bytes go in too.
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(SendScintilla(SCI_GETTARGETEND)));
+    SendScintilla(SCI_ENDUNDOACTION);
 }

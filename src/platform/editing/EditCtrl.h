@@ -1,8 +1,10 @@
 #pragma once
 // The edit control of the text-edit view: the editor component with the manners of a plain edit
 // control. Pasted and dropped text is cut to the room the text limit leaves (kTextLimitProperty);
-// Enter starts the new line with the blanks and tabs that begin the line it breaks; Alt with a
-// character belongs to the menus; any character typed goes in as UTF-8.
+// Enter starts the new line with the blanks and tabs that begin the line it breaks; Enter and
+// text pasted from other programs take the document's own line end; copied text carries its
+// exact bytes for pastes inside the workbench; Alt with a character belongs to the menus; any
+// character typed goes in as UTF-8.
 
 #include <QFont>
 #include <Qsci/qsciscintilla.h>
@@ -26,19 +28,23 @@ public:
     // hundredths of a point, the weight and the slant, and makes its own font of them.
     QFont DrawnFont(const QFont& font) const;
 
-    // Every CR, LF and CR LF as CR LF, as the control stores pasted line breaks.
-    static QByteArray WithCrLf(const QByteArray& bytes);
+    // Pastes the clipboard: text copied here as its exact bytes, other text with the line end
+    // of the document; cut to the room the limit leaves.
+    void paste() override;
+
     // Where to cut bytes to at most nKeep: never between CR and LF, never inside a character.
     static qsizetype CutPoint(const QByteArray& bytes, qsizetype nKeep);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
     void setStyleFont(int nStyle, const QFont& font);
     long sizeInHundredths(const QFont& font) const;
     void updateLineNumberWidth();
+    void setTextGap(const QFont& font);
 
     // What the component does when the caret or the text has changed: brace matching, and the
     // caret's place for whoever listens to cursorPositionChanged.
@@ -46,8 +52,19 @@ private:
     void matchBraces();
 
     bool isMenuKey(const QKeyEvent* event) const;
+    // A Ctrl chord that no table names: the component may still act on it, but its character
+    // is not typed. Ctrl with Alt is AltGr on some layouts, whose characters are typed.
+    bool isUntypedChord(const QKeyEvent* event) const;
+    // Tab puts a tab where the caret is, also inside an indent (the component would indent the
+    // line there instead).
+    bool insertTab(const QKeyEvent* event);
     bool typeOutsideTheBasicPlane(const QKeyEvent* event);
     bool breakLineWithIndent(const QKeyEvent* event);
+    // The bytes a paste inserts: our own exactly, other programs' text with our line ends.
+    QByteArray pastedBytes(const QMimeData* source, bool& rectangular) const;
+    // The selection's bytes, when the text the component copies is that selection: the
+    // component puts blanks for its NUL bytes.
+    QByteArray exactSelection(const QByteArray& copied) const;
 
     QFont m_textFont;
     bool m_bLineNumbers = false;

@@ -8,6 +8,7 @@
 #include "platform/editing/EditAccessibility.h"
 #include "platform/editing/EditCtrl.h"
 #include "platform/editing/FindReplaceDialog.h"
+#include "platform/editing/LineEnds.h"
 #include "platform/editing/TextSearch.h"
 #include "platform/files/File.h"
 #include "platform/printing/PrintJob.h"
@@ -95,7 +96,8 @@ void CEditView::setUpControl()
     // UTF-8, the encoding of the locale; the bytes are stored as they come, and any that are not
     // UTF-8 are kept and shown as markers, so every file still saves back unchanged.
     edit.setUtf8(true);
-    edit.SendScintilla(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
+    // A new text has Linux's line ends; a loaded one keeps its own (SetBufferBytes).
+    edit.SendScintilla(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
     edit.SendScintilla(Sci::SCI_SETPASTECONVERTENDINGS, 1);
     edit.SendScintilla(Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_NONE);
     edit.SendScintilla(Sci::SCI_SETUSETABS, 1);
@@ -242,6 +244,7 @@ void CEditView::SetBufferBytes(const QByteArray& text)
                        bytes.constData());
     edit.SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     edit.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
+    edit.SendScintilla(Sci::SCI_SETEOLMODE, static_cast<unsigned long>(AfxDominantEolMode(bytes)));
     edit.SendScintilla(Sci::SCI_GOTOPOS, 0);
     afterChange();
 }
@@ -330,7 +333,7 @@ void CEditView::OnEditCopy()
 
 void CEditView::OnEditPaste()
 {
-    m_pEdit->SendScintilla(Sci::SCI_PASTE);
+    m_pEdit->paste();
     afterChange();
 }
 
@@ -365,7 +368,11 @@ void CEditView::SetTextLexer(QsciLexer* pLexer)
 
 void CEditView::ShareTextWith(const CEditView& other)
 {
+    // Enter types the line end of the text, whichever window it is typed in; taking the text
+    // gives it the control's default line end, so it is read before.
+    const long eolMode = other.m_pEdit->SendScintilla(Sci::SCI_GETEOLMODE);
     m_pEdit->setDocument(other.m_pEdit->document());
+    m_pEdit->SendScintilla(Sci::SCI_SETEOLMODE, static_cast<unsigned long>(eolMode));
     // Styles belong to the view, and taking another document resets them. The lexer goes back
     // without a font of its own: the view's font, set next, reaches every style of it.
     m_pEdit->setLexer(m_pLexer);
@@ -378,6 +385,17 @@ void CEditView::OnInitialUpdate()
     const auto* first = doc ? dynamic_cast<const CEditView*>(doc->GetFirstView()) : nullptr;
     if (first && first != this)
         ShareTextWith(*first);
+}
+
+int CEditView::GetCaretLine() const
+{
+    return int(m_pEdit->SendScintilla(Sci::SCI_LINEFROMPOSITION,
+                                      m_pEdit->SendScintilla(Sci::SCI_GETCURRENTPOS)));
+}
+
+void CEditView::SetCaretLine(int nLine)
+{
+    m_pEdit->SendScintilla(Sci::SCI_GOTOLINE, static_cast<unsigned long>(std::max(0, nLine)));
 }
 
 void CEditView::addFindAndPrintCommands()

@@ -1,7 +1,8 @@
 #pragma once
 // A view that is one plain-text editor filling its window. The text is bytes taken and stored
 // unconverted, shown as UTF-8 (bytes that are not UTF-8 as markers); typed and pasted text goes
-// in as UTF-8; line breaks typed are CR LF; no line wraps; the text never grows past the limit in
+// in as UTF-8; line breaks typed are the text's own (the line end most of its lines have, LF for
+// a new text); no line wraps; the text never grows past the limit in
 // bytes, whatever puts it there (typing, pasting, dropping, the program). Every change marks the
 // document modified.
 
@@ -54,6 +55,10 @@ public:
 
     // A further view of a document shows and edits the same text as the first one.
     void OnInitialUpdate() override;
+
+    int GetCaretLine() const override;
+    // Puts the caret at the start of the line, the last one when the text has fewer.
+    void SetCaretLine(int nLine) override;
 
     void OnEditFind();
     void OnEditReplace();

@@ -3,6 +3,7 @@
 #include "platform/dialogs/FindState.h"
 #include "platform/dialogs/UserInterface.h"
 #include "platform/editing/TextSearch.h"
+#include "platform/files/ByteString.h"
 #include "platform/resources/ResourceLoader.h"
 #include "res/resource.h"
 
@@ -66,9 +67,24 @@ CFindReplaceDialog* CFindReplaceDialog::Open(bool bFindOnly, QsciScintilla* pEdi
     return dialog;
 }
 
+QString CFindReplaceDialog::selectedBytesAsText(const QsciScintilla* pEdit)
+{
+    // The marker of a byte that is not UTF-8 is that byte, kept as its stand-in character; the
+    // control's own selected text would make it U+FFFD, which no search finds.
+    if (!pEdit->isUtf8())
+        return pEdit->selectedText();
+    const long start = pEdit->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
+    const long length = pEdit->SendScintilla(QsciScintilla::SCI_GETSELECTIONEND) - start;
+    if (length <= 0)
+        return QString();
+    const auto* bytes = reinterpret_cast<const char*>(pEdit->SendScintilla(
+        QsciScintilla::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
+    return AfxDecodeBytes(QByteArray(bytes, length));
+}
+
 QString CFindReplaceDialog::StartText(const QsciScintilla* pEdit, const CFindState& state)
 {
-    QString text = pEdit->selectedText();
+    QString text = selectedBytesAsText(pEdit);
     const auto lineBreak = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
         return c == QLatin1Char('\r') || c == QLatin1Char('\n');
     });

@@ -34,6 +34,8 @@ public:
 private:
     CFindReplaceDialog(bool bFindOnly, QsciScintilla* pEdit, CFindState& state, QWidget* pOwner);
 
+    // The selection as the text of the Find field, a byte that is not UTF-8 as its stand-in.
+    static QString selectedBytesAsText(const QsciScintilla* pEdit);
     void buildControls();
     QWidget* buildOptions();
     void setEditor(QsciScintilla* pEdit);

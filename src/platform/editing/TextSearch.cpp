@@ -1,6 +1,7 @@
 #include "platform/editing/TextSearch.h"
 
 #include "platform/editing/FoldedSearch.h"
+#include "platform/files/ByteString.h"
 
 #include <QVariant>
 #include <limits>
@@ -12,10 +13,11 @@
 
 namespace {
 
-// The edit control searches its own bytes, so the texts go in its encoding.
+// The edit control searches its own bytes, so the texts go in its encoding; a byte taken from a
+// marker in the text is held as its stand-in character and goes back as that byte.
 QByteArray editorBytes(const QsciScintilla* pEdit, const QString& text)
 {
-    return pEdit->isUtf8() ? text.toUtf8() : text.toLatin1();
+    return pEdit->isUtf8() ? AfxEncodeBytes(text) : text.toLatin1();
 }
 
 using Match = FoldedMatch;

@@ -5,18 +5,55 @@
 #include "platform/printing/PrintingDlg.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <Qsci/qsciscintilla.h>
 
 namespace {
 
-QSizeF pageSize(const QPrinter* pPrinter)
-{
-    return pPrinter->pageRect(QPrinter::DevicePixel).size();
-}
+constexpr char16_t kFirstPicture = 0x2400;
+constexpr char16_t kDeletePicture = 0x2421;
 
 } // namespace
+
+QRectF CPrintJob::TextArea(const QPrinter* pPrinter)
+{
+    const QRectF paper = pPrinter->paperRect(QPrinter::DevicePixel);
+    const QRectF printable = pPrinter->pageRect(QPrinter::DevicePixel);
+    const qreal marginX = kMarginMm * pPrinter->logicalDpiX() / 25.4;
+    const qreal marginY = kMarginMm * pPrinter->logicalDpiY() / 25.4;
+    QRectF area = paper.adjusted(marginX, marginY, -marginX, -marginY).intersected(printable);
+    // A paper too small for the margins still prints, on what it has.
+    if (area.isEmpty())
+        area = printable;
+    return area.translated(-printable.topLeft());
+}
+
+QString CPrintJob::WithCaretNotation(const QString& shown)
+{
+    QString printed;
+    printed.reserve(shown.size());
+    for (const QChar c : shown) {
+        const char16_t code = c.unicode();
+        if (code >= kFirstPicture && code < kFirstPicture + 0x20)
+            printed += QLatin1Char('^') + QChar(char16_t(0x40 + code - kFirstPicture));
+        else if (code == kDeletePicture)
+            printed += QLatin1String("^?");
+        else
+            printed += c;
+    }
+    return printed;
+}
+
+QString CPrintJob::PrintedText(const QString& shown, const QFont& font)
+{
+    // A font without the pictures would print empty boxes in their place.
+    const QFontMetricsF metrics(font);
+    const bool pictures = metrics.inFont(QChar(kFirstPicture)) &&
+                          metrics.inFont(QChar(char16_t(kFirstPicture + 0x1B)));
+    return pictures ? shown : WithCaretNotation(shown);
+}
 
 QString CPrintJob::TextOf(const QsciScintilla* pEdit)
 {
@@ -30,7 +67,9 @@ QString CPrintJob::TextOf(const QsciScintilla* pEdit)
     for (QChar& c : shown) {
         const char16_t code = c.unicode();
         if (code < 0x20 && code != '\t' && code != '\r' && code != '\n')
-            c = QChar(char16_t(0x2400 + code));
+            c = QChar(char16_t(kFirstPicture + code));
+        else if (code == 0x7F)
+            c = QChar(kDeletePicture);
     }
     return shown;
 }
@@ -81,8 +120,9 @@ bool CPrintJob::Print(bool bDirect, QWidget* pOwner)
     QPainter painter;
     if (!painter.begin(m_pPrinter))
         return false;
-    const CPrintLayout layout(TextOf(m_pEdit), printerFont(painter, m_pPrinter), m_pPrinter,
-                              pageSize(m_pPrinter));
+    const QFont font = printerFont(painter, m_pPrinter);
+    const QRectF area = TextArea(m_pPrinter);
+    const CPrintLayout layout(PrintedText(TextOf(m_pEdit), font), font, m_pPrinter, area.size());
     CPrintingDlg box(m_pPrinter->docName(), pOwner);
     m_pPrintingDlg = &box;
     box.show();
@@ -91,7 +131,7 @@ bool CPrintJob::Print(bool bDirect, QWidget* pOwner)
     for (int page : pagesToPrint(layout.PageCount())) {
         if (m_nPagesPrinted > 0)
             m_pPrinter->newPage();
-        layout.DrawPage(painter, page);
+        drawPage(painter, layout, area, page);
         ++m_nPagesPrinted;
         // The only moment the box can take its Cancel click.
         QCoreApplication::processEvents();
@@ -111,11 +151,21 @@ void CPrintJob::PaintAll(QPrinter* pPrinter) const
     QPainter painter;
     if (!painter.begin(pPrinter))
         return;
-    const CPrintLayout layout(TextOf(m_pEdit), printerFont(painter, pPrinter), pPrinter,
-                              pageSize(pPrinter));
+    const QFont font = printerFont(painter, pPrinter);
+    const QRectF area = TextArea(pPrinter);
+    const CPrintLayout layout(PrintedText(TextOf(m_pEdit), font), font, pPrinter, area.size());
     for (int page = 0; page < layout.PageCount(); ++page) {
         if (page > 0)
             pPrinter->newPage();
-        layout.DrawPage(painter, page);
+        drawPage(painter, layout, area, page);
     }
+}
+
+void CPrintJob::drawPage(QPainter& painter, const CPrintLayout& layout, const QRectF& area,
+                         int nPage)
+{
+    painter.save();
+    painter.translate(area.topLeft());
+    layout.DrawPage(painter, nPage);
+    painter.restore();
 }

@@ -3,10 +3,12 @@
 // "Printing" box offers to cancel.
 
 #include <QFont>
+#include <QRectF>
 #include <QString>
 #include <optional>
 #include <vector>
 
+class CPrintLayout;
 class CPrintingDlg;
 class QPainter;
 class QPrinter;
@@ -32,6 +34,16 @@ public:
     // The text as it prints: all of it, NUL bytes and what follows them included, in the
     // characters the screen shows.
     static QString TextOf(const QsciScintilla* pEdit);
+    // The shown text as it goes on paper in a font: the Control Pictures where the font has
+    // them, else each control character as a caret and a letter (^@ for NUL, ^? for DEL).
+    static QString PrintedText(const QString& shown, const QFont& font);
+    static QString WithCaretNotation(const QString& shown);
+
+    // Where the text goes on a page, in the printer's pixels from the painter's origin (the
+    // corner of the printable area): the paper less a margin of at least kMarginMm on every
+    // side, within what the printer can print.
+    static constexpr qreal kMarginMm = 15;
+    static QRectF TextArea(const QPrinter* pPrinter);
 
     int PagesPrinted() const { return m_nPagesPrinted; }
     // The "Printing" box while a job runs; nullptr otherwise.
@@ -39,6 +51,8 @@ public:
 
 private:
     QFont printerFont(const QPainter& painter, const QPrinter* pPrinter) const;
+    static void drawPage(QPainter& painter, const CPrintLayout& layout, const QRectF& area,
+                         int nPage);
     std::vector<int> pagesToPrint(int nPageCount) const;
 
     QsciScintilla* m_pEdit;

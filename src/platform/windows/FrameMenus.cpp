@@ -158,7 +158,9 @@ void CFrameMenus::fillWindowList(QMenu* pMenu)
         action->setStatusTip(AfxLoadString(AFX_IDS_MDICHILD));
         action->setCheckable(true);
         action->setChecked(window == active);
-        QObject::connect(action, &QAction::triggered, frame,
-                         [frame, window] { frame->GetMDIClient()->setActiveSubWindow(window); });
+        QObject::connect(action, &QAction::triggered, frame, [frame, window] {
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(window))
+                frame->MDIActivate(child);
+        });
     }
 }

@@ -22,6 +22,30 @@ QList<QMdiSubWindow*> cascadedWindows(QMdiArea* pArea)
     return windows;
 }
 
+// The area the arranged windows may take: all of it but the row of icons at its bottom, which
+// stays in sight.
+QSize arrangedArea(QMdiArea* pArea)
+{
+    QSize area = pArea->viewport()->size();
+    int icons = 0;
+    for (const QMdiSubWindow* w : pArea->subWindowList()) {
+        if (w->isVisible() && w->isMinimized())
+            icons = std::max(icons, w->height());
+    }
+    area.setHeight(std::max(1, area.height() - icons));
+    return area;
+}
+
+// Puts the icons along the bottom again, over the windows just arranged.
+void showIcons(QMdiArea* pArea)
+{
+    AfxArrangeIcons(pArea);
+    for (QMdiSubWindow* w : pArea->subWindowList()) {
+        if (w->isMinimized())
+            w->raise();
+    }
+}
+
 int cascadeStep(const QMdiSubWindow* pWindow)
 {
     const QStyle* style = pWindow->style();
@@ -37,7 +61,7 @@ void AfxCascadeWindows(QMdiArea* pArea)
     const QList<QMdiSubWindow*> windows = cascadedWindows(pArea);
     if (windows.isEmpty())
         return;
-    const QSize area = pArea->viewport()->size();
+    const QSize area = arrangedArea(pArea);
     const int step = cascadeStep(windows.front());
     const int room = std::min(area.width(), area.height()) / kSmallestShare;
     const int perRound = int(std::clamp<qsizetype>(room / step + 1, 1, windows.size()));
@@ -52,6 +76,31 @@ void AfxCascadeWindows(QMdiArea* pArea)
         w->setGeometry(QRect(QPoint(offset, offset), size));
         w->raise();
     }
+    showIcons(pArea);
+}
+
+void AfxTileWindows(QMdiArea* pArea)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : pArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (w->isVisible() && !w->isMinimized())
+            windows << w;
+    }
+    if (windows.isEmpty())
+        return;
+    const QSize area = arrangedArea(pArea);
+    const int count = int(windows.size());
+    int top = 0;
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* w = windows[i];
+        if (w->isMaximized())
+            w->showNormal();
+        // The last one takes what the division leaves, so the windows reach the bottom.
+        const int bottom = (i + 1) * area.height() / count;
+        w->setGeometry(QRect(0, top, area.width(), std::max(1, bottom - top)));
+        top = bottom;
+    }
+    showIcons(pArea);
 }
 
 void AfxArrangeIcons(QMdiArea* pArea)

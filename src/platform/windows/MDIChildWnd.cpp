@@ -136,3 +136,19 @@ void CMDIChildWnd::closeEvent(QCloseEvent* event)
     else
         event->ignore();
 }
+
+void CMDIChildWnd::changeEvent(QEvent* event)
+{
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // The area writes a caption of its own into the main window when a window is maximised or
+    // restored; the frame's follows once it is done.
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            if (CMDIFrameWnd* main = AfxGetMainWnd())
+                main->OnUpdateFrameTitle();
+        },
+        Qt::QueuedConnection);
+}

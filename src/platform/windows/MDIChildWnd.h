@@ -40,6 +40,7 @@ protected:
     // The close request: true when the window closed.
     virtual bool OnClose();
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     UINT m_nIDResource;
 

@@ -31,7 +31,7 @@ CMDIFrameWnd::CMDIFrameWnd() : m_pMenus(std::make_unique<CFrameMenus>(*this))
     const auto whileChildActive = [this](CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive()); };
     OnCommand(ID_WINDOW_NEW, [this] { OnWindowNew(); });
     OnCommand(ID_WINDOW_CASCADE, [this] { AfxCascadeWindows(m_pMDIClient); });
-    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMDIClient->tileSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { AfxTileWindows(m_pMDIClient); });
     OnCommand(ID_WINDOW_ARRANGE, [this] { AfxArrangeIcons(m_pMDIClient); });
     for (UINT id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
         OnUpdateCommandUI(id, whileChildActive);
@@ -70,6 +70,7 @@ int CMDIFrameWnd::OnCreate()
                                                                     : m_nIDResource);
         OnUpdateFrameTitle();
         scheduleIdle();
+        scheduleDiskCheck();
     });
     return 0;
 }
@@ -113,6 +114,15 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* pChild)
 {
     if (m_pMDIClient && pChild)
         m_pMDIClient->setActiveSubWindow(pChild);
+    restoreIfMinimized(pChild);
+}
+
+void CMDIFrameWnd::restoreIfMinimized(QMdiSubWindow* pWindow)
+{
+    // A window chosen to work in is never left as an icon: its editor would take the keys
+    // unseen.
+    if (pWindow && pWindow->isMinimized())
+        pWindow->showNormal();
 }
 
 void CMDIFrameWnd::SetMessageText(const QString& text)
@@ -234,7 +244,12 @@ void CMDIFrameWnd::OnUpdateFrameTitle()
     const QString title = AfxLoadString(m_nIDResource);
     const CMDIChildWnd* child = MDIGetActive();
     const CDocument* doc = child ? child->GetActiveDocument() : nullptr;
-    setWindowTitle(doc ? title + QStringLiteral(" - ") + doc->GetTitle() : title);
+    // A maximised window has no caption of its own, so the main one names it in brackets, as
+    // the window's caption reads (with its number).
+    if (child && child->isMaximized())
+        setWindowTitle(title + QStringLiteral(" - [") + child->windowTitle() + QLatin1Char(']'));
+    else
+        setWindowTitle(doc ? title + QStringLiteral(" - ") + doc->GetTitle() : title);
 }
 
 void CMDIFrameWnd::scheduleIdle()
@@ -300,10 +315,12 @@ bool CMDIFrameWnd::translateMDIKeys(const QKeyCombination& key)
     }
     if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_F6)) {
         m_pMDIClient->activateNextSubWindow();
+        restoreIfMinimized(m_pMDIClient->activeSubWindow());
         return true;
     }
     if (key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F6)) {
         m_pMDIClient->activatePreviousSubWindow();
+        restoreIfMinimized(m_pMDIClient->activeSubWindow());
         return true;
     }
     return false;
@@ -341,10 +358,19 @@ bool CMDIFrameWnd::eventFilter(QObject* watched, QEvent* event)
         scheduleIdle();
         break;
     }
+    case QEvent::Drop:
+        // Wherever on the window the files were dropped, the user turns to it next.
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)
+            scheduleActivationAfterDrop();
+        break;
+    case QEvent::WindowActivate:
+        if (watched == this)
+            scheduleDiskCheck();
+        scheduleIdle();
+        break;
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:
     case QEvent::FocusIn:
-    case QEvent::WindowActivate:
     case QEvent::Show:
         scheduleIdle();
         break;
@@ -352,6 +378,42 @@ bool CMDIFrameWnd::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CMDIFrameWnd::scheduleDiskCheck()
+{
+    // Not inside the activation: the question may put up a box, which activates windows again.
+    if (m_bDiskCheckPending)
+        return;
+    m_bDiskCheckPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bDiskCheckPending = false;
+            checkActiveDocumentOnDisk();
+        },
+        Qt::QueuedConnection);
+}
+
+void CMDIFrameWnd::scheduleActivationAfterDrop()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            raise();
+            activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+void CMDIFrameWnd::checkActiveDocumentOnDisk()
+{
+    // Never over a dialog: the window is looked at again when it is active once more.
+    if (QApplication::activeModalWidget())
+        return;
+    const CMDIChildWnd* child = MDIGetActive();
+    if (CDocument* doc = child ? child->GetActiveDocument() : nullptr)
+        doc->CheckFileOnDisk();
 }
 
 void CMDIFrameWnd::noteLockKeyChanges(const QEvent* event)
@@ -407,7 +469,6 @@ void CMDIFrameWnd::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
-    activateWindow();
     CWinApp* app = AfxGetApp();
     for (const QUrl& url : urls) {
         if (app && url.isLocalFile())

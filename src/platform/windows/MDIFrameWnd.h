@@ -17,6 +17,7 @@ class CMDIChildWnd;
 class CStatusBar;
 class CToolBar;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
@@ -93,6 +94,11 @@ private:
     bool translateMDIKeys(const QKeyCombination& key);
     void updateLockIndicators();
     void noteLockKeyChanges(const QEvent* event);
+    // The active document looks at its file once the activation is over.
+    void scheduleDiskCheck();
+    void scheduleActivationAfterDrop();
+    static void restoreIfMinimized(QMdiSubWindow* pWindow);
+    void checkActiveDocumentOnDisk();
 
     QMdiArea* m_pMDIClient = nullptr;
     UINT m_nIDResource = 0;
@@ -102,4 +108,5 @@ private:
     QTimer m_idleTimer;
     CKeyIndicators m_keyIndicators;
     bool m_bCloseAccepted = false;
+    bool m_bDiskCheckPending = false;
 };

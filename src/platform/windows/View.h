@@ -24,6 +24,11 @@ public:
     // Called once the view's document and window are in place, before the window shows.
     virtual void OnInitialUpdate() {}
 
+    // The line of the caret (from 0), which a view keeps when its document's file is read
+    // again; -1 for a view without one.
+    virtual int GetCaretLine() const { return -1; }
+    virtual void SetCaretLine(int nLine) { Q_UNUSED(nLine); }
+
 private:
     friend class CDocument;
     CDocument* m_pDocument = nullptr;

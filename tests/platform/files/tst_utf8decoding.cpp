@@ -16,8 +16,8 @@ private slots:
     void sequenceIsOneCharacterOrNone();
     void bytesDecodeAsCharactersOrStandIns_data() { sequences(); }
     void bytesDecodeAsCharactersOrStandIns();
-    void searchMatchesOnlyWellFormedCharacters_data() { sequences(); }
-    void searchMatchesOnlyWellFormedCharacters();
+    void searchMatchesCharactersWholeAndStrayBytesAsThemselves_data() { sequences(); }
+    void searchMatchesCharactersWholeAndStrayBytesAsThemselves();
 
 private:
     static void sequences();
@@ -110,22 +110,29 @@ void TestUtf8Decoding::bytesDecodeAsCharactersOrStandIns()
     QCOMPARE(AfxEncodeBytes(decoded), bytes);
 }
 
-void TestUtf8Decoding::searchMatchesOnlyWellFormedCharacters()
+void TestUtf8Decoding::searchMatchesCharactersWholeAndStrayBytesAsThemselves()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(uint, code);
     QFETCH(int, length);
 
-    // In a text the sequence is found as a whole when it is one character, and never otherwise.
+    // In a text the sequence is found as a whole when it is one character; a byte that begins
+    // none is a unit of its own (a marker's byte taken into Find), found as itself only.
     const QByteArray sequence = bytes.left(length);
     const QByteArray text = "x" + bytes + "y";
     const FoldedMatch match =
         AfxFoldedFind(text.constData(), text.size(), 0, text.size(), sequence);
+    QCOMPARE(match.start, 1);
+    QCOMPARE(match.end, 1 + length);
     if (code == kNone) {
-        QVERIFY(!match.found());
-    } else {
-        QCOMPARE(match.start, 1);
-        QCOMPARE(match.end, 1 + length);
+        // Never the same byte where it is part of a character.
+        const QByteArray inCharacters = "x\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80y";
+        const FoldedMatch inside = AfxFoldedFind(inCharacters.constData(), inCharacters.size(), 0,
+                                                 inCharacters.size(), sequence);
+        QVERIFY(!inside.found());
+        const FoldedMatch backwards = AfxFoldedFind(inCharacters.constData(), inCharacters.size(),
+                                                    inCharacters.size(), 0, sequence);
+        QVERIFY(!backwards.found());
     }
     // Searching for the character, written afresh, finds the sequence.
     const char32_t character = code;
