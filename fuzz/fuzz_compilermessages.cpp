@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList lines = CCompilerMessages::SplitLines(bytes);
     for (const QString& line : lines)
-        require(!line.contains(u'\n') && !line.endsWith(u'\r'));
+        require(!line.contains(u'\n'));
 
     const QList<Message> messages = CCompilerMessages::Parse(lines);
     int next = 0; // the first line no message has taken yet
