@@ -267,7 +267,13 @@ final class DispatchGuard extends EventQueue {
         dispatchers.set(me);
         try {
             while (!me.stop) {
-                dispatchEvent(getNextEvent());
+                AWTEvent event = getNextEvent();
+                try {
+                    dispatchEvent(event);
+                } catch (RuntimeException | Error e) {
+                    // As on the event thread: the trace is printed and the next event served.
+                    me.thread.getUncaughtExceptionHandler().uncaughtException(me.thread, e);
+                }
             }
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();

@@ -12,14 +12,21 @@ import java.util.jar.JarOutputStream;
  * which logs each step of its life. Needs a display (CTest runs it under xvfb-run).
  */
 final class WindowTest {
-    /** An applet that never returns from paint, the way it loops, and what the user asks for. */
-    private record LoopRow(String name, String loop, String command, boolean withAnother) {}
+    /**
+     * An applet that never returns from paint, the way it loops, what the user asks for and how
+     * long after the loop began, and the fixture of another applet on the page, or null.
+     */
+    private record LoopRow(String name, String loop, String command, int afterMs, String other) {}
 
     private static final List<LoopRow> LOOPS = List.of(
-            new LoopRow("busy paint, Close from the menu", "busy", "Close", false),
+            new LoopRow("busy paint, Close from the menu", "busy", "Close", 300, null),
             new LoopRow("busy paint, Quit from the menu with another applet on the page", "busy",
-                    "Quit", true),
-            new LoopRow("paint asleep in a loop, the close box", "sleeping", "close box", false));
+                    "Quit", 300, "Recorder"),
+            new LoopRow("paint asleep in a loop, the close box", "sleeping", "close box", 300,
+                    null),
+            // Asked once the other applet's paints have failed on the thread that took over.
+            new LoopRow("busy paint, Quit, while another applet throws in each paint", "busy",
+                    "Quit", 2500, "BadPainter"));
 
     void run(Check check) throws Exception {
         if (System.getenv("DISPLAY") == null || System.getenv("DISPLAY").isEmpty()) {
@@ -30,7 +37,7 @@ final class WindowTest {
             Path classes = Files.createDirectories(folder.resolve("classes"));
             Path pages = Files.createDirectories(folder.resolve("pages"));
             ViewerProcess.compileFixtures(classes, "Recorder", "Thrower", "Hanger", "Looper",
-                    "Closer");
+                    "Closer", "BadPainter");
             checkMenuCommands(check, classes, pages);
             checkQuitAfterAFailingInit(check, classes, pages);
             checkStatusAfterAClassNotFound(check, classes, pages);
@@ -137,22 +144,22 @@ final class WindowTest {
         Files.deleteIfExists(otherLog);
         ViewerProcess.write(pages.resolve("Loop.html"), "<applet code=Looper codebase=../classes"
                 + " width=100 height=50><param name=loop value=" + row.loop
-                + "><param name=command value='" + row.command + "'><param name=log value='" + log
-                + "'></applet>"
-                + (row.withAnother ? "<applet code=Recorder codebase=../classes width=60"
-                        + " height=60><param name=script value=Nothing><param name=log value='"
-                        + otherLog + "'></applet>" : ""));
+                + "><param name=command value='" + row.command + "'><param name=after value="
+                + row.afterMs + "><param name=log value='" + log + "'></applet>"
+                + (row.other == null ? "" : "<applet code=" + row.other + " codebase=../classes"
+                        + " width=60 height=60><param name=script value=Nothing>"
+                        + "<param name=log value='" + otherLog + "'></applet>"));
         ViewerProcess.Result result = ViewerProcess.run(pages, null, List.of(), "Loop.html");
-        String[] lines = result.stderr().split("\n");
-        check.equal(row.name + ": the run ends, with 0\n" + result.stderr(), 0, result.status());
-        check.equal(row.name + ": the first line says which applet loops where",
-                "orvalis-appletviewer: Looper.paint has not returned for 1 s; Close or Quit ends it",
-                lines[0]);
-        check.that(row.name + ": then the place in its paint\n" + result.stderr(),
+        check.equal(row.name + ": the run ends, with 0\n" + tail(result.stderr()), 0,
+                result.status());
+        check.that(row.name + ": a line says which applet loops where\n" + tail(result.stderr()),
+                result.stderr().lines().anyMatch(line -> line.equals("orvalis-appletviewer:"
+                        + " Looper.paint has not returned for 1 s; Close or Quit ends it")));
+        check.that(row.name + ": and the place in its paint\n" + tail(result.stderr()),
                 result.stderr().contains("\tat Looper.paint(Looper.java:"));
         check.that(row.name + ": it painted, then it was stopped and destroyed\n" + read(log),
                 read(log).contains("paint\n") && read(log).endsWith("stop\ndestroy\n"));
-        if (row.withAnother) {
+        if ("Recorder".equals(row.other)) {
             check.that(row.name + ": the other applet too\n" + read(otherLog),
                     read(otherLog).endsWith("1 stop status=Recorder 1 running\n1 destroy\n"));
         }
@@ -180,6 +187,11 @@ final class WindowTest {
         expected.sort(null);
         check.equal("many applets: the first 32 are shown, each once", expected, started);
         check.equal("many applets: the run ends with 0", 0, result.status());
+    }
+
+    /** The last lines of a long stderr, for a failure's message. */
+    private static String tail(String text) {
+        return text.substring(Math.max(0, text.length() - 2000));
     }
 
     private static void jar(Path jar, Path classes, String name) throws java.io.IOException {
