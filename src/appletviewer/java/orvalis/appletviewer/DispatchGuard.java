@@ -43,9 +43,10 @@ final class DispatchGuard extends EventQueue {
     private static final class Dispatcher {
         final Thread thread;
         final boolean ours;
-        // Only its own thread touches these two.
+        // Only its own thread touches this.
         int depth;
-        AWTEvent event;
+        // The innermost event in dispatch; the watch reads it when the thread hangs.
+        volatile AWTEvent event;
         // Guarded by the guard.
         boolean holdsTurn;
         AWTEvent hungEvent;
@@ -233,15 +234,16 @@ final class DispatchGuard extends EventQueue {
         Applet applet;
         synchronized (this) {
             stuck = holder;
+            AWTEvent event = stuck == null ? null : stuck.event;
             // Nothing of ours in dispatch: the thread waits somewhere we cannot help.
-            if (stuck == null || stuck.hungEvent != null || takenOff >= MOST_TAKEN_OFF) {
+            if (event == null || stuck.hungEvent != null || takenOff >= MOST_TAKEN_OFF) {
                 return false;
             }
             takenOff++;
-            stuck.hungEvent = stuck.event;
+            stuck.hungEvent = event;
             stuck.holdsTurn = false;
             holder = null;
-            applet = appletOf(stuck.hungEvent.getSource());
+            applet = appletOf(event.getSource());
             if (applet != null) {
                 hung.add(applet);
             }
