@@ -12,8 +12,9 @@ fi
 cd "$(dirname "$0")/.."
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DORVALIS_FUZZ=ON
-cmake --build "$BUILD" -j "$JOBS" --target fuzz_settings fuzz_cmdparser fuzz_shellrequest
-for target in settings cmdparser shellrequest; do
+cmake --build "$BUILD" -j "$JOBS" --target fuzz_settings fuzz_cmdparser fuzz_shellrequest \
+    fuzz_compilermessages
+for target in settings cmdparser shellrequest compilermessages; do
     # New inputs go to a scratch corpus; the committed seeds stay as they are.
     work="$BUILD/fuzz/corpus-$target"
     mkdir -p "$work"

@@ -27,6 +27,8 @@ private slots:
     void findTextSearchesOneWayWithoutWrapping();
     void findMatchesLettersOfAnyScript_data();
     void findMatchesLettersOfAnyScript();
+    void upFindsAMatchAtTheVeryStart_data();
+    void upFindsAMatchAtTheVeryStart();
     void findNextBeepsAtTheEndAndKeepsTheSelection();
     void upFromTheDialogSearchesBackwards();
 
@@ -214,6 +216,25 @@ void TestFindReplace::findMatchesLettersOfAnyScript()
     const bool found = AfxFindText(m_edit.get(), find, down, matchCase);
     QCOMPARE(found, foundStart >= 0);
     QCOMPARE(selection(), found ? Selection(foundStart, foundEnd) : from);
+}
+
+void TestFindReplace::upFindsAMatchAtTheVeryStart_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("matchCase");
+    QTest::newRow("folded, ignoring case") << QStringLiteral("\u00E9") << false;
+    QTest::newRow("the same letter, ignoring case") << QStringLiteral("\u00C9") << false;
+    QTest::newRow("matching case") << QStringLiteral("\u00C9") << true;
+}
+
+void TestFindReplace::upFindsAMatchAtTheVeryStart()
+{
+    QFETCH(QString, find);
+    QFETCH(bool, matchCase);
+    setText("\xC3\x89x");
+    select(3, 3);
+    QVERIFY(AfxFindText(m_edit.get(), find, false, matchCase));
+    QCOMPARE(selection(), Selection(0, 2));
 }
 
 void TestFindReplace::findNextBeepsAtTheEndAndKeepsTheSelection()

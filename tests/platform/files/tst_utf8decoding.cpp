@@ -58,6 +58,9 @@ void TestUtf8Decoding::sequences()
     QTest::newRow("three bytes, most") << QByteArray("\xef\xbf\xbf") << 0xFFFFu << 3;
     QTest::newRow("four bytes, least") << QByteArray("\xf0\x90\x80\x80") << 0x10000u << 4;
     QTest::newRow("four bytes, most") << QByteArray("\xf4\x8f\xbf\xbf") << 0x10FFFFu << 4;
+    // Its low surrogate, U+DC80, is also the stand-in of the byte 0x80.
+    QTest::newRow("four bytes, low half a stand-in")
+        << QByteArray("\xf0\x9f\x92\x80") << 0x1F480u << 4;
 
     QTest::newRow("continuation") << QByteArray("\x80") << uint(kNone) << 1;
     QTest::newRow("last continuation") << QByteArray("\xbf") << uint(kNone) << 1;

@@ -160,6 +160,8 @@ private slots:
     void senderThatDoesNotFinishIsCutOff();
     void nameThatDoesNotFitIsRefused_data();
     void nameThatDoesNotFitIsRefused();
+    void channelNameAlwaysFits_data();
+    void channelNameAlwaysFits();
     void whatElseIsAtTheNameIsLeftAlone_data();
     void whatElseIsAtTheNameIsLeftAlone();
     void closingRemovesOnlyItsOwnSocket();
@@ -334,10 +336,11 @@ void TestShellOpenChannel::requestFromAnotherSessionDoesNotArrive()
 
 void TestShellOpenChannel::channelLivesInAPrivateFolder_data()
 {
-    QTest::addColumn<QString>("runtime"); // "unset", "private" or "open to others"
+    QTest::addColumn<QString>("runtime"); // "unset", "private", "open to others" or "to its group"
     QTest::newRow("runtime folder") << QStringLiteral("private");
     QTest::newRow("no runtime folder") << QStringLiteral("unset");
     QTest::newRow("runtime folder open to others") << QStringLiteral("open to others");
+    QTest::newRow("runtime folder open to its group") << QStringLiteral("to its group");
 }
 
 void TestShellOpenChannel::channelLivesInAPrivateFolder()
@@ -351,6 +354,8 @@ void TestShellOpenChannel::channelLivesInAPrivateFolder()
         qunsetenv("XDG_RUNTIME_DIR");
     else if (runtime == QLatin1String("open to others"))
         QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0755) == 0);
+    else if (runtime == QLatin1String("to its group"))
+        QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0750) == 0);
     const QString name = uniqueName("folder");
     CShellOpenChannel channel(name);
     // Nothing masked off: the socket's own mode is the listener's doing.
@@ -621,6 +626,38 @@ void TestShellOpenChannel::nameThatDoesNotFitIsRefused()
         // Nothing was made under a shortened name either.
         QCOMPARE(entriesOf(folder), QStringList());
     }
+}
+
+void TestShellOpenChannel::channelNameAlwaysFits_data()
+{
+    QTest::addColumn<int>("length"); // of the name the parts would make
+    QTest::addColumn<bool>("kept");  // or made short
+    QTest::newRow("107 bytes") << 107 << true;
+    QTest::newRow("108 bytes") << 108 << false;
+    QTest::newRow("300 bytes") << 300 << false;
+}
+
+// However long the program's, the user's or the display's name, the channel gets a name that
+// fits a socket address with its terminating NUL, and works.
+void TestShellOpenChannel::channelNameAlwaysFits()
+{
+    QFETCH(int, length);
+    QFETCH(bool, kept);
+    const QFileInfo shortest(CShellOpenChannel::ChannelName(QStringLiteral("o")));
+    const int longer = length - int(QFile::encodeName(shortest.filePath()).size());
+    QVERIFY(longer >= 0);
+    const QString program = QStringLiteral("o") + QString(longer, QLatin1Char('n'));
+    const QString parts = shortest.path() + u'/' + program + shortest.fileName().mid(1);
+    QCOMPARE(QFile::encodeName(parts).size(), length);
+
+    const QString name = CShellOpenChannel::ChannelName(program);
+    QVERIFY(QFile::encodeName(name).size() < 108);
+    QCOMPARE(name == parts, kept);
+    CShellOpenChannel channel(name);
+    QVERIFY(channel.Listen());
+    QSignalSpy received(&channel, &CShellOpenChannel::requestReceived);
+    QVERIFY(sendFromOutside(name, {"[open(\"/a\")]"}));
+    QTRY_COMPARE(received.size(), 1);
 }
 
 void TestShellOpenChannel::whatElseIsAtTheNameIsLeftAlone_data()

@@ -154,19 +154,64 @@ final class AppletHost implements AppletWindow.Commands {
         });
     }
 
-    /** Stops and destroys the applet for Quit, waiting at most the given time. */
-    void shutDown(long waitMs) {
+    /** Stops and destroys the applet for Quit; null when it has already gone. */
+    Future<?> shutDown() {
         try {
-            Future<?> done = thread.submit(() -> {
+            return thread.submit(() -> {
                 tearDown();
                 finish();
             });
-            done.get(waitMs, TimeUnit.MILLISECONDS);
+        } catch (RejectedExecutionException e) {
+            return null;
+        }
+    }
+
+    /** Waits for a shutDown until the deadline (System.nanoTime) at most. */
+    static void awaitUntil(Future<?> done, long deadline) {
+        if (done == null) {
+            return;
+        }
+        try {
+            done.get(Math.max(0, deadline - System.nanoTime()), TimeUnit.NANOSECONDS);
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
-        } catch (ExecutionException | TimeoutException | RejectedExecutionException e) {
-            // Quit goes on without an applet that hangs or has already gone.
+        } catch (ExecutionException | TimeoutException e) {
+            // Quit goes on without an applet that hangs.
         }
+    }
+
+    /** The applet's code holds up the windows' events; where is the stuck thread's stack. */
+    void hung(StackTraceElement[] where) {
+        int outermost = -1;
+        for (int i = 0; i < where.length; i++) {
+            if (runsIn(where[i])) {
+                outermost = i;
+            }
+        }
+        String name = loader.className();
+        System.err.println(Messages.line(outermost < 0 ? Messages.appletHolds(name)
+                : Messages.appletHangs(name, where[outermost].getMethodName())));
+        // Down to where the applet's code was entered, as a stack trace prints it, so the build
+        // pane can open the place.
+        for (int i = 0; i <= outermost; i++) {
+            System.err.println("\tat " + where[i]);
+        }
+        window.showStatus(Messages.NOT_RESPONDING);
+    }
+
+    void recovered() {
+        window.showStatus(" ");
+        Applet shown = applet;
+        if (shown != null) {
+            // Its paints were dropped while it hung.
+            shown.repaint();
+        }
+    }
+
+    /** Whether a frame of a stack runs the applet's own class or one nested in it. */
+    boolean runsIn(StackTraceElement frame) {
+        String name = loader.className();
+        return frame.getClassName().equals(name) || frame.getClassName().startsWith(name + "$");
     }
 
     boolean isActive() {

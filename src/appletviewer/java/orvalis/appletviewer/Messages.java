@@ -21,6 +21,7 @@ final class Messages {
     static final String DESTROYED = "Applet destroyed.";
     static final String RELOADED = "Applet reloaded.";
     static final String FAILED = "Applet failed; see the console.";
+    static final String NOT_RESPONDING = "Applet not responding; Close or Quit ends it.";
 
     private Messages() {}
 
@@ -54,6 +55,11 @@ final class Messages {
         return "no applet in " + page;
     }
 
+    static String appletsLeftOut(String page, int found, int shown) {
+        return page + " has " + found + " applets; the first " + shown + " are shown, "
+                + (found - shown) + " left out";
+    }
+
     static String noCode(String page, String kind) {
         return page + ": " + kind.toUpperCase(java.util.Locale.ROOT) + " tag without CODE, skipped";
     }
@@ -84,6 +90,16 @@ final class Messages {
 
     static String appletFailed(String name, String step, Throwable cause) {
         return name + "." + step + " failed: " + cause;
+    }
+
+    static String appletHangs(String name, String method) {
+        return name + "." + method + " has not returned for " + DispatchGuard.HANG_MS / 1000
+                + " s; Close or Quit ends it";
+    }
+
+    static String appletHolds(String name) {
+        return name + " has held up its window for " + DispatchGuard.HANG_MS / 1000
+                + " s; Close or Quit ends it";
     }
 
     static String cannotBrowse(String url) {

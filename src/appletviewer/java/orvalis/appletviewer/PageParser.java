@@ -164,10 +164,12 @@ final class PageParser {
     private static String code(Map<String, String> merged) {
         String code = merged.containsKey("java_code") ? merged.get("java_code") : merged.get("code");
         String classid = merged.get("classid");
-        if ((code == null || code.isBlank()) && lower(classid).startsWith("java:")) {
-            code = classid.substring("java:".length());
+        // A CODE of ".class" alone names no class either.
+        String name = code == null ? "" : AppletTag.className(code);
+        if (name.isEmpty() && lower(classid).startsWith("java:")) {
+            name = AppletTag.className(classid.substring("java:".length()));
         }
-        return code == null || code.isBlank() ? null : AppletTag.className(code);
+        return name.isEmpty() ? null : name;
     }
 
     private static boolean isJava(Element element, Map<String, String> merged) {

@@ -16,6 +16,8 @@ import java.util.List;
 final class Viewer {
     /** The program goes on with its windows open. */
     static final int RUNNING = -1;
+    // A page cannot open more windows than a user could look at; the rest are named, not shown.
+    static final int MOST_APPLETS_A_PAGE = 32;
 
     /** An applet whose class was found, waiting for its window. */
     private record Ready(AppletTag tag, URL codeBase, PageApplets page, AppletLoader loader) {}
@@ -49,8 +51,14 @@ final class Viewer {
             if (result.applets.isEmpty()) {
                 throw new ViewerException(Messages.noApplet(argument));
             }
+            List<AppletTag> shown = result.applets;
+            if (shown.size() > MOST_APPLETS_A_PAGE) {
+                System.err.println(Messages.line(Messages.appletsLeftOut(argument, shown.size(),
+                        MOST_APPLETS_A_PAGE)));
+                shown = shown.subList(0, MOST_APPLETS_A_PAGE);
+            }
             PageApplets page = new PageApplets(source.documentBase);
-            for (AppletTag tag : result.applets) {
+            for (AppletTag tag : shown) {
                 prepare(tag, page);
             }
         } catch (ViewerException e) {
@@ -86,11 +94,13 @@ final class Viewer {
             return 1;
         }
         ViewerSession session = new ViewerSession(failed ? 1 : 0);
+        DispatchGuard.install(session);
         try {
             for (Ready applet : ready) {
                 new AppletHost(applet.tag, applet.codeBase, classPath, applet.page, session,
                         applet.loader).open();
             }
+            session.opened();
         } catch (InvocationTargetException e) {
             Throwable cause = e.getCause();
             if (cause instanceof AWTError || cause instanceof HeadlessException) {

@@ -54,6 +54,8 @@ final class ClassPathTest {
                 new ClassPathRow("entries in order, an empty one the current folder",
                         "/x/a.jar::" + folder.resolve("lib"),
                         List.of("file:/x/a.jar", cwd, lib)),
+                new ClassPathRow("a trailing empty entry is the current folder too", "/x/a.jar:",
+                        List.of("file:/x/a.jar", cwd)),
                 new ClassPathRow("a folder's * is its jar files, sorted",
                         folder.resolve("lib") + "/*", List.of(lib + "a.JAR", lib + "b.jar")));
     }

@@ -116,9 +116,10 @@ final class PageParserTest {
 
     private static void checkSkippedTags(Check check) {
         PageParser.Result result = PageParser.parse("<applet width=1 height=1></applet>"
-                + "<object type=application/x-java-applet></object><applet code=Kept></applet>");
-        check.equal("tags without CODE are skipped and named", List.of("applet", "object"),
-                result.skippedWithoutCode);
+                + "<object type=application/x-java-applet></object><applet code=' .class'>"
+                + "<applet code=Kept></applet>");
+        check.equal("tags without CODE, or with a CODE of .class alone, are skipped and named",
+                List.of("applet", "object", "applet"), result.skippedWithoutCode);
         check.equal("the applet after them is kept", "applet:Kept - - 100x100 - {}",
                 dump(result.applets));
     }
@@ -132,7 +133,7 @@ final class PageParserTest {
         check.equal("a null name is null", null, tag.parameter(null));
     }
 
-    private static String dump(List<AppletTag> applets) {
+    static String dump(List<AppletTag> applets) {
         List<String> lines = new ArrayList<>();
         for (AppletTag tag : applets) {
             lines.add(tag.kind + ":" + tag.code + " " + orDash(tag.codebase) + " "

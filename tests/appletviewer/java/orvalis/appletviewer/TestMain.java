@@ -25,6 +25,7 @@ public final class TestMain {
 
     private static final Map<String, Suite> SUITES = Map.of(
             "pageparser", new PageParserTest()::run,
+            "pagefuzz", new PageParserFuzz()::run,
             "classpath", new ClassPathTest()::run,
             "errors", new ErrorLinesTest()::run,
             "window", new WindowTest()::run);
