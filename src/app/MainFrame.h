@@ -10,7 +10,9 @@
 
 class CAppletViewerDlg;
 class CBuildDlg;
+class CBuildAndRun;
 class CBuildOutputPane;
+class CDocument;
 class CExecuteJavaDlg;
 struct CToolOutput;
 
@@ -26,6 +28,9 @@ public:
     void OnJavaGo();
     void OnJavaTestApplet();
     void OnJavaPreferences();
+    void OnJavaBuildRun();
+    void OnJavaStop();
+    void OnJavaRunSettings();
     void RefreshToolDialogHomes();
 
     void LoadSettings();
@@ -40,6 +45,8 @@ public:
     CAppletViewerDlg* AppletDialog() const { return m_pAppletDlg; }
     // The Build output pane, or null until it first shows or gets output.
     CBuildOutputPane* BuildOutputPane() const { return m_pBuildOutput; }
+    // The loop behind F9; it lives as long as the window.
+    CBuildAndRun* BuildAndRun() const { return m_pBuildAndRun; }
 
     QString m_strSwingHome;
     QString m_strJavaHome;
@@ -53,6 +60,13 @@ private:
     // Shows in the pane what the tool run from a dialog that has just closed printed.
     void ShowToolOutput(CToolOutput& output, bool bBuild);
     CBuildOutputPane* makeBuildOutputPane();
+    CDocument* activeDocument() const;
+    // Whether the JDK home holds javac and java; if not, says so and may offer the JDK found.
+    bool ensureJdk();
+    // Saves the active document (through Save As when it has no file) and every other
+    // modified one under the same source root. False when the user cancelled.
+    bool saveForRun(CDocument* pDoc, QString* pRoot);
+    void showRunOutput();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
@@ -60,4 +74,5 @@ private:
     CBuildDlg* m_pBuildDlg = nullptr;
     CAppletViewerDlg* m_pAppletDlg = nullptr;
     CBuildOutputPane* m_pBuildOutput = nullptr; // a child of the window
+    CBuildAndRun* m_pBuildAndRun = nullptr;     // a child of the window
 };
