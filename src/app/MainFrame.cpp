@@ -20,6 +20,7 @@
 #include "tools/ExecuteJavaDlg.h"
 #include "tools/JdkCheck.h"
 #include "tools/RunSettingsDlg.h"
+#include "tools/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,8 @@ CMainFrame::CMainFrame()
     OnUpdateCommandUI(ID_JAVA_STOP, [this](CCmdUI* pCmdUI) {
         pCmdUI->Enable(m_pBuildAndRun && m_pBuildAndRun->IsBusy());
     });
+    for (UINT id : {ID_BUILD, ID_JAVA_BUILD, ID_GO, ID_JAVA_GO, ID_JAVA_TESTAPPLET})
+        OnUpdateCommandUI(id, [this](CCmdUI* pCmdUI) { pCmdUI->Enable(m_pToolRun == nullptr); });
     AddBarCommand(ID_VIEW_BUILD_OUTPUT);
     OnCommand(ID_NEXT_MESSAGE, [this] {
         if (m_pBuildOutput)
@@ -139,10 +142,13 @@ bool CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
 
 void CMainFrame::OnClose()
 {
-    if (m_pBuildAndRun && m_pBuildAndRun->IsBusy()) {
+    const bool running = (m_pBuildAndRun && m_pBuildAndRun->IsBusy()) || m_pToolRun;
+    if (running) {
         if (AfxMessageBox(IDP_CLOSE_WHILE_RUNNING, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         m_pBuildAndRun->Stop();
+        if (m_pToolRun)
+            m_pToolRun->Stop();
     }
     SaveSettings();
     CMDIFrameWnd::OnClose();
@@ -170,6 +176,8 @@ void CMainFrame::RefreshToolDialogHomes()
 
 void CMainFrame::OnBuild()
 {
+    if (!toolIsFree())
+        return;
     RefreshToolDialogHomes();
     m_pBuildDlg->DoModal();
     ShowToolOutput(m_pBuildDlg->m_output, true);
@@ -182,6 +190,8 @@ void CMainFrame::OnJavaBuild()
 
 void CMainFrame::OnGo()
 {
+    if (!toolIsFree())
+        return;
     RefreshToolDialogHomes();
     m_pExecuteDlg->DoModal();
     ShowToolOutput(m_pExecuteDlg->m_output, false);
@@ -194,12 +204,41 @@ void CMainFrame::OnJavaGo()
 
 void CMainFrame::OnJavaTestApplet()
 {
+    if (!toolIsFree())
+        return;
     RefreshToolDialogHomes();
     m_pAppletDlg->DoModal();
     ShowToolOutput(m_pAppletDlg->m_output, false);
 }
 
+bool CMainFrame::toolIsFree()
+{
+    if (!m_pToolRun)
+        return true;
+    SetMessageText(IDP_TOOL_RUNNING);
+    return false;
+}
+
 void CMainFrame::ShowToolOutput(CToolOutput& output, bool bBuild)
+{
+    if (CToolRun* run = output.m_pRun) {
+        output = CToolOutput();
+        m_pToolRun = run;
+        run->setParent(this);
+        SetMessageText(IDP_TOOL_RUNNING);
+        connect(run, &CToolRun::Finished, this, [this, run, bBuild] {
+            m_pToolRun = nullptr;
+            run->deleteLater();
+            SetMessageText(AFX_IDS_IDLEMESSAGE);
+            showOutputInPane(run->Output(), bBuild);
+        });
+        return;
+    }
+    showOutputInPane(output, bBuild);
+    output = CToolOutput();
+}
+
+void CMainFrame::showOutputInPane(const CToolOutput& output, bool bBuild)
 {
     if (!output.m_bRan)
         return;
@@ -207,7 +246,6 @@ void CMainFrame::ShowToolOutput(CToolOutput& output, bool bBuild)
     auto* pane = qobject_cast<CBuildOutputPane*>(EnsureControlBar(IDW_BUILD_OUTPUT));
     if (pane && pane->ShowOutput(output, mode))
         pane->show();
-    output = CToolOutput();
 }
 
 void CMainFrame::OnJavaPreferences()

@@ -14,6 +14,7 @@ class CBuildAndRun;
 class CBuildOutputPane;
 class CDocument;
 class CExecuteJavaDlg;
+class CToolRun;
 struct CToolOutput;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -47,6 +48,8 @@ public:
     CBuildOutputPane* BuildOutputPane() const { return m_pBuildOutput; }
     // The loop behind F9; it lives as long as the window.
     CBuildAndRun* BuildAndRun() const { return m_pBuildAndRun; }
+    // The script of F7, F5 or F2 that still runs, or null.
+    CToolRun* ToolRun() const { return m_pToolRun; }
 
     QString m_strSwingHome;
     QString m_strJavaHome;
@@ -67,6 +70,10 @@ private:
     // modified one under the same source root. False when the user cancelled.
     bool saveForRun(CDocument* pDoc, QString* pRoot);
     void showRunOutput();
+    // F7, F5 and F2 one at a time: false, with the reason in the message pane, while a
+    // script of theirs runs.
+    bool toolIsFree();
+    void showOutputInPane(const CToolOutput& output, bool bBuild);
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
@@ -75,4 +82,5 @@ private:
     CAppletViewerDlg* m_pAppletDlg = nullptr;
     CBuildOutputPane* m_pBuildOutput = nullptr; // a child of the window
     CBuildAndRun* m_pBuildAndRun = nullptr;     // a child of the window
+    CToolRun* m_pToolRun = nullptr;             // a child of the window while it runs
 };
