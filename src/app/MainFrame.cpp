@@ -238,10 +238,14 @@ void CMainFrame::ShowToolOutput(CToolOutput& output, bool bBuild)
     output = CToolOutput();
 }
 
-void CMainFrame::showOutputInPane(const CToolOutput& output, bool bBuild)
+void CMainFrame::showOutputInPane(const CToolOutput& shown, bool bBuild)
 {
-    if (!output.m_bRan)
+    if (!shown.m_bRan)
         return;
+    CToolOutput output = shown;
+    // The interpreter can only say that it does not know the tool; the pane says why.
+    if (!CJdkCheck::HasJdk(m_strJavaHome))
+        output.m_bytes.prepend(AfxLoadString(IDS_NO_JDK_NOTE).arg(m_strJavaHome).toUtf8() + '\n');
     const auto mode = bBuild ? CBuildOutputPane::Mode::Build : CBuildOutputPane::Mode::Run;
     auto* pane = qobject_cast<CBuildOutputPane*>(EnsureControlBar(IDW_BUILD_OUTPUT));
     if (pane && pane->ShowOutput(output, mode))
@@ -278,7 +282,7 @@ bool CMainFrame::ensureJdk()
 {
     if (CJdkCheck::HasJdk(m_strJavaHome))
         return true;
-    const QString found = CJdkLocator().FindJdkHome();
+    const QString found = m_jdkLocator.FindJdkHome();
     const QString lack = AfxLoadString(IDP_NO_JDK).arg(m_strJavaHome);
     if (found.isEmpty() || !CJdkCheck::HasJdk(found)) {
         AfxMessageBox(lack + QStringLiteral("\n\n") + AfxLoadString(IDP_NO_JDK_INSTALL),

@@ -5,6 +5,7 @@
 #include "platform/windows/MDIFrameWnd.h"
 #include "platform/windows/StatusBar.h"
 #include "platform/windows/ToolBar.h"
+#include "settings/JdkLocator.h"
 
 #include <QString>
 
@@ -50,6 +51,8 @@ public:
     CBuildAndRun* BuildAndRun() const { return m_pBuildAndRun; }
     // The script of F7, F5 or F2 that still runs, or null.
     CToolRun* ToolRun() const { return m_pToolRun; }
+    // Where F9 looks for a JDK to offer when the JDK home holds none.
+    void SetJdkLocator(const CJdkLocator& locator) { m_jdkLocator = locator; }
 
     QString m_strSwingHome;
     QString m_strJavaHome;
@@ -83,4 +86,5 @@ private:
     CBuildOutputPane* m_pBuildOutput = nullptr; // a child of the window
     CBuildAndRun* m_pBuildAndRun = nullptr;     // a child of the window
     CToolRun* m_pToolRun = nullptr;             // a child of the window while it runs
+    CJdkLocator m_jdkLocator;
 };

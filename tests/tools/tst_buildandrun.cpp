@@ -4,6 +4,7 @@
 
 #include "common/ScriptedUi.h"
 #include "editor/Workbench.h"
+#include "settings/SettingsFile.h"
 #include "tools/BuildAndRun.h"
 #include "tools/BuildOutputPane.h"
 #include "tools/RunSettings.h"
@@ -96,12 +97,15 @@ private:
     std::unique_ptr<ScopedScriptedUi> m_scope;
     std::unique_ptr<Workbench> m_bench;
     std::unique_ptr<QTemporaryDir> m_dir;
+    QTemporaryDir m_home;
 };
 
 void TestBuildAndRun::init()
 {
     m_ui = ScriptedUi();
     m_scope = std::make_unique<ScopedScriptedUi>(m_ui);
+    // A close writes the settings file: into the case's folder, not the one all tests share.
+    g_strSettingsFile = m_home.filePath(QStringLiteral("Orvalis.cfg"));
     m_bench = std::make_unique<Workbench>();
     QVERIFY(m_bench->started());
     m_bench->frame()->m_strJavaHome = kJdk;

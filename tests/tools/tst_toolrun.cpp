@@ -6,6 +6,7 @@
 #include "common/ScriptedUi.h"
 #include "editor/Workbench.h"
 #include "platform/resources/ResourceLoader.h"
+#include "settings/SettingsFile.h"
 #include "tools/BuildOutputPane.h"
 #include "tools/DialogDriver.h"
 #include "tools/SystemJdk.h"
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<ScopedScriptedUi> m_scope;
     std::unique_ptr<Workbench> m_bench;
     std::unique_ptr<QTemporaryDir> m_dir;
+    QTemporaryDir m_home;
     QString m_previousFolder;
 };
 
@@ -74,6 +76,8 @@ void TestToolRun::init()
     QVERIFY(Workbench::writeFile(m_dir->filePath("Waits.java"), kWaits));
     compileWithJavac(m_dir->path(), QStringLiteral("Waits.java"));
     QVERIFY(!QTest::currentTestFailed());
+    // A close writes the settings file: into the case's folder, not the one all tests share.
+    g_strSettingsFile = m_home.filePath(QStringLiteral("Orvalis.cfg"));
     m_bench = std::make_unique<Workbench>();
     QVERIFY(m_bench->started());
     m_bench->frame()->m_strJavaHome = kJdk;
