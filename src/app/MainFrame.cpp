@@ -121,6 +121,12 @@ int CMainFrame::OnCreate()
 
     m_pBuildAndRun = new CBuildAndRun(this);
     connect(m_pBuildAndRun, &CBuildAndRun::OutputChanged, this, &CMainFrame::showRunOutput);
+    connect(m_pBuildAndRun, &CBuildAndRun::Finished, this, [this] {
+        if (m_pBuildAndRun->IsBuildOutput())
+            SetMessageText(AFX_IDS_IDLEMESSAGE);
+        else
+            SetMessageText(AfxLoadString(IDS_RUN_ENDED).arg(m_pBuildAndRun->ExitStatus()));
+    });
     return 0;
 }
 
@@ -383,4 +389,6 @@ void CMainFrame::showRunOutput()
                                                       : CBuildOutputPane::Mode::Run;
     pane->ShowOutput(m_pBuildAndRun->Output(), mode);
     pane->show();
+    if (m_pBuildAndRun->GetPhase() == CBuildAndRun::Phase::Running)
+        SetMessageText(AfxLoadString(IDS_RUN_RUNNING).arg(m_pBuildAndRun->ClassName()));
 }

@@ -57,6 +57,7 @@ public:
     // The phase the output belongs to; stays after the end.
     bool IsBuildOutput() const { return m_bBuildOutput; }
     const CToolOutput& Output() const { return m_output; }
+    QString ClassName() const { return m_request.root.className; }
     bool CompileFailed() const { return m_bCompileFailed; }
     int ExitStatus() const { return m_nExitStatus; }
     // The page shown to the applet viewer, while it runs.

@@ -7,6 +7,7 @@
 #include "settings/SettingsFile.h"
 #include "tools/BuildAndRun.h"
 #include "tools/BuildOutputPane.h"
+#include "tools/DialogDriver.h"
 #include "tools/RunSettings.h"
 #include "tools/SystemJdk.h"
 
@@ -89,6 +90,8 @@ private slots:
     void anAppletIsShownOnAPageOfOurOwn();
     void f9AgainStopsTheRunningProgramAndStartsAgain();
     void aClassNamedLikeAnOptionIsRefused();
+    void runSettingsAreKeptPerSourceRootWithReset();
+    void untitledIsSavedAsFirstAndOpenSourcesUnderTheRootAreSaved();
 
 private:
     CDocument* openAndRun(const QString& file, const QByteArray& edit = QByteArray());
@@ -302,6 +305,76 @@ void TestBuildAndRun::aClassNamedLikeAnOptionIsRefused()
     QVERIFY(m_ui.messages[0].text.contains("-version.java"));
     QVERIFY(!m_bench->frame()->BuildAndRun()->IsBusy());
     QCOMPARE(Workbench::folderEntries(m_dir->path()), QStringList{"-version.java"});
+}
+
+void TestBuildAndRun::runSettingsAreKeptPerSourceRootWithReset()
+{
+    QVERIFY(writeFiles(m_dir->path(),
+                       {{"a/p/A.java", "package p;\nclass A {}\n"}, {"b/B.java", "class B {}\n"}}));
+    const QString rootA = m_dir->filePath("a");
+    const QString rootB = m_dir->filePath("b");
+    const QString cwd = QDir::currentPath();
+    QVERIFY(m_bench->open(m_dir->filePath("a/p/A.java")));
+    m_ui.fileAnswers << m_dir->filePath("one.jar") << m_dir->filePath("two dir/two.jar");
+    m_ui.modalAnswers.enqueue([](QDialog* dialog) {
+        DialogDriver::type(dialog, IDC_RUN_ARGUMENTS, "\"x y\" z");
+        DialogDriver::click(dialog, IDC_RUN_ADD_CLASS_PATH);
+        DialogDriver::click(dialog, IDC_RUN_ADD_CLASS_PATH);
+        DialogDriver::click(dialog, IDC_RUN_COMPILE_ALL);
+        DialogDriver::click(dialog, IDOK);
+        return dialog->result();
+    });
+    m_bench->frame()->SendCommand(ID_JAVA_RUNSETTINGS);
+    const CRunSettings kept = CRunSettings::Load(rootA);
+    QCOMPARE(kept.m_strArguments, QStringLiteral("\"x y\" z"));
+    QCOMPARE(kept.m_classPath,
+             (QStringList{m_dir->filePath("one.jar"), m_dir->filePath("two dir/two.jar")}));
+    QVERIFY(kept.m_bCompileAll);
+    QCOMPARE(kept.m_nAppletWidth, 400);
+    // Choosing a jar does not move the folder the tool dialogs' scripts go to.
+    QCOMPARE(QDir::currentPath(), cwd);
+    // Another root has its own; the settings file is not where they go.
+    QCOMPARE(CRunSettings::Load(rootB), CRunSettings());
+    QVERIFY(!QFileInfo::exists(g_strSettingsFile));
+
+    // Shown again as kept; Reset and OK leave the root with the defaults.
+    QString shown;
+    m_ui.modalAnswers.enqueue([&shown](QDialog* dialog) {
+        shown = DialogDriver::text(dialog, IDC_RUN_ARGUMENTS);
+        DialogDriver::click(dialog, IDC_RUN_RESET);
+        DialogDriver::click(dialog, IDOK);
+        return dialog->result();
+    });
+    m_bench->frame()->SendCommand(ID_JAVA_RUNSETTINGS);
+    QCOMPARE(shown, QStringLiteral("\"x y\" z"));
+    QCOMPARE(CRunSettings::Load(rootA), CRunSettings());
+}
+
+void TestBuildAndRun::untitledIsSavedAsFirstAndOpenSourcesUnderTheRootAreSaved()
+{
+    const QByteArray helperOnDisk = "class Helper { static String word() { return \"old\"; } }\n";
+    const QByteArray helperEdited = "class Helper { static String word() { return \"new\"; } }\n";
+    QVERIFY(writeFiles(m_dir->path(), {{"src/Helper.java", helperOnDisk},
+                                       {"elsewhere/Other.java", "class Other {}\n"}}));
+    CDocument* helper = m_bench->open(m_dir->filePath("src/Helper.java"));
+    CDocument* other = m_bench->open(m_dir->filePath("elsewhere/Other.java"));
+    QVERIFY(helper && other);
+    Workbench::view(helper)->GetEditCtrl().selectAll();
+    Workbench::type(helper, helperEdited);
+    Workbench::type(other, "// unsaved\n");
+    CDocument* main = m_bench->newDocument();
+    QVERIFY(main);
+    Workbench::type(main, program("", "Main", "System.out.println(Helper.word());"));
+    m_ui.fileAnswers.enqueue(m_dir->filePath("src/Main.java"));
+
+    m_bench->frame()->SendCommand(ID_JAVA_BUILDRUN);
+    QVERIFY(m_bench->frame()->BuildAndRun()->WaitForIdle(kRunTimeoutMs));
+    QCOMPARE(m_ui.fileRequests.size(), 1);
+    QVERIFY(!m_ui.fileRequests[0].open);
+    QCOMPARE(main->GetPathName(), m_dir->filePath("src/Main.java"));
+    QCOMPARE(Workbench::fileBytes(m_dir->filePath("src/Helper.java")), helperEdited);
+    QVERIFY(other->IsModified());
+    QVERIFY(m_bench->frame()->BuildOutputPane()->GetText().contains("new"));
 }
 
 QTEST_MAIN(TestBuildAndRun)

@@ -98,6 +98,10 @@ void CConsoleRun::Stop()
     const auto group = pid_t(m_pProcess->processId());
     if (group > 0) {
         ::kill(-group, SIGTERM);
+        // Reaping our own child first: until then it counts as a member of the group.
+        if (!m_pProcess->waitForFinished(kStopGraceMs))
+            ::kill(-group, SIGKILL);
+        m_pProcess->waitForFinished(-1);
         if (!groupEnds(group, kStopGraceMs)) {
             ::kill(-group, SIGKILL);
             groupEnds(group, kStopGraceMs);
