@@ -2,14 +2,12 @@
 // from its source root and runs its class in a console of orvalis-cmd, whose log brings the
 // program's output into the pane. Each case is a small program of its own in a fresh folder.
 
-#include "common/ScriptedUi.h"
-#include "editor/Workbench.h"
-#include "settings/SettingsFile.h"
 #include "tools/BuildAndRun.h"
 #include "tools/BuildOutputPane.h"
 #include "tools/DialogDriver.h"
 #include "tools/RunSettings.h"
 #include "tools/SystemJdk.h"
+#include "tools/WorkbenchCase.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -96,47 +94,32 @@ private slots:
 private:
     CDocument* openAndRun(const QString& file, const QByteArray& edit = QByteArray());
 
-    ScriptedUi m_ui;
-    std::unique_ptr<ScopedScriptedUi> m_scope;
-    std::unique_ptr<Workbench> m_bench;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QTemporaryDir m_home;
+    std::unique_ptr<WorkbenchCase<>> m_case;
 };
 
 void TestBuildAndRun::init()
 {
-    m_ui = ScriptedUi();
-    m_scope = std::make_unique<ScopedScriptedUi>(m_ui);
-    // A close writes the settings file: into the case's folder, not the one all tests share.
-    g_strSettingsFile = m_home.filePath(QStringLiteral("Orvalis.cfg"));
-    m_bench = std::make_unique<Workbench>();
-    QVERIFY(m_bench->started());
-    m_bench->frame()->m_strJavaHome = kJdk;
-    m_bench->frame()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_bench->frame()));
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_case = std::make_unique<WorkbenchCase<>>();
+    QVERIFY(m_case->start(kJdk));
 }
 
 void TestBuildAndRun::cleanup()
 {
-    m_bench.reset();
-    m_scope.reset();
-    m_dir.reset();
+    m_case.reset();
 }
 
 CDocument* TestBuildAndRun::openAndRun(const QString& file, const QByteArray& edit)
 {
-    CDocument* doc = m_bench->open(m_dir->filePath(file));
+    CDocument* doc = m_case->bench->open(m_case->dir.filePath(file));
     if (!doc)
         return nullptr;
     if (!edit.isEmpty()) {
         Workbench::view(doc)->GetEditCtrl().selectAll();
         Workbench::type(doc, edit);
     }
-    m_bench->frame()->activateWindow();
-    pressF9(*m_bench);
-    if (!m_bench->frame()->BuildAndRun()->WaitForIdle(kRunTimeoutMs))
+    m_case->bench->frame()->activateWindow();
+    pressF9(*m_case->bench);
+    if (!m_case->bench->frame()->BuildAndRun()->WaitForIdle(kRunTimeoutMs))
         return nullptr;
     return doc;
 }
@@ -191,21 +174,21 @@ void TestBuildAndRun::buildsAndRunsTheActiveFile()
     QFETCH(QString, printed);
     QFETCH(bool, compiles);
 
-    QVERIFY(writeFiles(m_dir->path(), files));
-    const QString path = m_dir->filePath(file);
+    QVERIFY(writeFiles(m_case->dir.path(), files));
+    const QString path = m_case->dir.filePath(file);
     const QString root = CSourceRoot::Find(path, Workbench::fileBytes(path)).root;
     CRunSettings settings;
     settings.m_strArguments = arguments;
     if (jar) {
-        QVERIFY(makeJar(m_dir->path()));
-        settings.m_classPath << m_dir->filePath("my lib.jar");
+        QVERIFY(makeJar(m_case->dir.path()));
+        settings.m_classPath << m_case->dir.filePath("my lib.jar");
     }
     settings.Save(root);
 
     CDocument* doc = openAndRun(file, edit);
     QVERIFY(doc);
-    CBuildAndRun* run = m_bench->frame()->BuildAndRun();
-    CBuildOutputPane* pane = m_bench->frame()->BuildOutputPane();
+    CBuildAndRun* run = m_case->bench->frame()->BuildAndRun();
+    CBuildOutputPane* pane = m_case->bench->frame()->BuildOutputPane();
     QVERIFY(pane);
     QVERIFY2(pane->GetText().contains(printed), qPrintable(pane->GetText()));
     QCOMPARE(run->CompileFailed(), !compiles);
@@ -222,7 +205,7 @@ void TestBuildAndRun::buildsAndRunsTheActiveFile()
         QVERIFY(pane->GetMessageCount() > 0);
         QCOMPARE(QFileInfo(pane->GetMessagePath(0)).canonicalFilePath(),
                  QFileInfo(path).canonicalFilePath());
-        QVERIFY(!QFileInfo::exists(m_dir->filePath("Broken.class")));
+        QVERIFY(!QFileInfo::exists(m_case->dir.filePath("Broken.class")));
     }
     CRunSettings::Reset(root);
 }
@@ -230,13 +213,13 @@ void TestBuildAndRun::buildsAndRunsTheActiveFile()
 void TestBuildAndRun::anAppletIsShownOnAPageOfOurOwn()
 {
     QVERIFY(writeFiles(
-        m_dir->path(),
+        m_case->dir.path(),
         {{"Shown.java", "import java.applet.Applet;\n"
                         "public class Shown extends Applet {\n"
                         "    public void init() { System.out.println(\"init\"); }\n}\n"}}));
-    CDocument* doc = m_bench->open(m_dir->filePath("Shown.java"));
+    CDocument* doc = m_case->bench->open(m_case->dir.filePath("Shown.java"));
     QVERIFY(doc);
-    CBuildAndRun* run = m_bench->frame()->BuildAndRun();
+    CBuildAndRun* run = m_case->bench->frame()->BuildAndRun();
     QString page;
     QByteArray pageText;
     connect(run, &CBuildAndRun::OutputChanged, this, [&] {
@@ -245,28 +228,29 @@ void TestBuildAndRun::anAppletIsShownOnAPageOfOurOwn()
             pageText = Workbench::fileBytes(page);
         }
     });
-    m_bench->frame()->SendCommand(ID_JAVA_BUILDRUN);
+    m_case->bench->frame()->SendCommand(ID_JAVA_BUILDRUN);
     QVERIFY(run->WaitForIdle(kRunTimeoutMs));
     QVERIFY(!run->CompileFailed());
     QVERIFY(!page.isEmpty());
-    QVERIFY(!page.startsWith(m_dir->path()));
+    QVERIFY(!page.startsWith(m_case->dir.path()));
     QVERIFY2(pageText.contains("<applet code=\"Shown\" width=\"400\" height=\"300\">"),
              pageText.constData());
     QVERIFY(!QFileInfo::exists(page));
-    QCOMPARE(Workbench::folderEntries(m_dir->path()), (QStringList{"Shown.class", "Shown.java"}));
+    QCOMPARE(Workbench::folderEntries(m_case->dir.path()),
+             (QStringList{"Shown.class", "Shown.java"}));
 }
 
 void TestBuildAndRun::f9AgainStopsTheRunningProgramAndStartsAgain()
 {
     QVERIFY(
-        writeFiles(m_dir->path(),
+        writeFiles(m_case->dir.path(),
                    {{"Forever.java",
                      program("", "Forever",
                              "System.out.println(\"pid \" + ProcessHandle.current().pid());\n"
                              "try { Thread.sleep(600000); } catch (InterruptedException e) {}")}}));
-    CDocument* doc = m_bench->open(m_dir->filePath("Forever.java"));
+    CDocument* doc = m_case->bench->open(m_case->dir.filePath("Forever.java"));
     QVERIFY(doc);
-    CBuildAndRun* run = m_bench->frame()->BuildAndRun();
+    CBuildAndRun* run = m_case->bench->frame()->BuildAndRun();
     static const QRegularExpression pidLine(QStringLiteral("pid (\\d+)"));
     auto waitForPid = [&]() -> qint64 {
         const bool seen = QTest::qWaitFor(
@@ -277,46 +261,47 @@ void TestBuildAndRun::f9AgainStopsTheRunningProgramAndStartsAgain()
                           .toLongLong()
                     : 0;
     };
-    m_bench->frame()->activateWindow();
-    pressF9(*m_bench);
+    m_case->bench->frame()->activateWindow();
+    pressF9(*m_case->bench);
     const qint64 first = waitForPid();
     QVERIFY(first > 0);
     QCOMPARE(run->GetPhase(), CBuildAndRun::Phase::Running);
 
-    pressF9(*m_bench);
+    pressF9(*m_case->bench);
     // The first program is gone the moment the second build starts, and the pane says why.
     QVERIFY(!alive(first));
     QVERIFY(QString::fromUtf8(run->Output().m_bytes).contains("The program was stopped."));
     const qint64 second = waitForPid();
     QVERIFY(second > 0 && second != first);
 
-    m_bench->frame()->SendCommand(ID_JAVA_STOP);
+    m_case->bench->frame()->SendCommand(ID_JAVA_STOP);
     QVERIFY(!run->IsBusy());
     QVERIFY(!alive(second));
 }
 
 void TestBuildAndRun::aClassNamedLikeAnOptionIsRefused()
 {
-    QVERIFY(writeFiles(m_dir->path(), {{"-version.java", program("", "X", "")}}));
-    CDocument* doc = m_bench->open(m_dir->filePath("-version.java"));
+    QVERIFY(writeFiles(m_case->dir.path(), {{"-version.java", program("", "X", "")}}));
+    CDocument* doc = m_case->bench->open(m_case->dir.filePath("-version.java"));
     QVERIFY(doc);
-    m_bench->frame()->SendCommand(ID_JAVA_BUILDRUN);
-    QCOMPARE(m_ui.messages.size(), 1);
-    QVERIFY(m_ui.messages[0].text.contains("-version.java"));
-    QVERIFY(!m_bench->frame()->BuildAndRun()->IsBusy());
-    QCOMPARE(Workbench::folderEntries(m_dir->path()), QStringList{"-version.java"});
+    m_case->bench->frame()->SendCommand(ID_JAVA_BUILDRUN);
+    QCOMPARE(m_case->ui.messages.size(), 1);
+    QVERIFY(m_case->ui.messages[0].text.contains("-version.java"));
+    QVERIFY(!m_case->bench->frame()->BuildAndRun()->IsBusy());
+    QCOMPARE(Workbench::folderEntries(m_case->dir.path()), QStringList{"-version.java"});
 }
 
 void TestBuildAndRun::runSettingsAreKeptPerSourceRootWithReset()
 {
-    QVERIFY(writeFiles(m_dir->path(),
+    QVERIFY(writeFiles(m_case->dir.path(),
                        {{"a/p/A.java", "package p;\nclass A {}\n"}, {"b/B.java", "class B {}\n"}}));
-    const QString rootA = m_dir->filePath("a");
-    const QString rootB = m_dir->filePath("b");
+    const QString rootA = m_case->dir.filePath("a");
+    const QString rootB = m_case->dir.filePath("b");
     const QString cwd = QDir::currentPath();
-    QVERIFY(m_bench->open(m_dir->filePath("a/p/A.java")));
-    m_ui.fileAnswers << m_dir->filePath("one.jar") << m_dir->filePath("two dir/two.jar");
-    m_ui.modalAnswers.enqueue([](QDialog* dialog) {
+    QVERIFY(m_case->bench->open(m_case->dir.filePath("a/p/A.java")));
+    m_case->ui.fileAnswers << m_case->dir.filePath("one.jar")
+                           << m_case->dir.filePath("two dir/two.jar");
+    m_case->ui.modalAnswers.enqueue([](QDialog* dialog) {
         DialogDriver::type(dialog, IDC_RUN_ARGUMENTS, "\"x y\" z");
         DialogDriver::click(dialog, IDC_RUN_ADD_CLASS_PATH);
         DialogDriver::click(dialog, IDC_RUN_ADD_CLASS_PATH);
@@ -324,11 +309,11 @@ void TestBuildAndRun::runSettingsAreKeptPerSourceRootWithReset()
         DialogDriver::click(dialog, IDOK);
         return dialog->result();
     });
-    m_bench->frame()->SendCommand(ID_JAVA_RUNSETTINGS);
+    m_case->bench->frame()->SendCommand(ID_JAVA_RUNSETTINGS);
     const CRunSettings kept = CRunSettings::Load(rootA);
     QCOMPARE(kept.m_strArguments, QStringLiteral("\"x y\" z"));
-    QCOMPARE(kept.m_classPath,
-             (QStringList{m_dir->filePath("one.jar"), m_dir->filePath("two dir/two.jar")}));
+    QCOMPARE(kept.m_classPath, (QStringList{m_case->dir.filePath("one.jar"),
+                                            m_case->dir.filePath("two dir/two.jar")}));
     QVERIFY(kept.m_bCompileAll);
     QCOMPARE(kept.m_nAppletWidth, 400);
     // Choosing a jar does not move the folder the tool dialogs' scripts go to.
@@ -339,13 +324,13 @@ void TestBuildAndRun::runSettingsAreKeptPerSourceRootWithReset()
 
     // Shown again as kept; Reset and OK leave the root with the defaults.
     QString shown;
-    m_ui.modalAnswers.enqueue([&shown](QDialog* dialog) {
+    m_case->ui.modalAnswers.enqueue([&shown](QDialog* dialog) {
         shown = DialogDriver::text(dialog, IDC_RUN_ARGUMENTS);
         DialogDriver::click(dialog, IDC_RUN_RESET);
         DialogDriver::click(dialog, IDOK);
         return dialog->result();
     });
-    m_bench->frame()->SendCommand(ID_JAVA_RUNSETTINGS);
+    m_case->bench->frame()->SendCommand(ID_JAVA_RUNSETTINGS);
     QCOMPARE(shown, QStringLiteral("\"x y\" z"));
     QCOMPARE(CRunSettings::Load(rootA), CRunSettings());
 }
@@ -354,27 +339,27 @@ void TestBuildAndRun::untitledIsSavedAsFirstAndOpenSourcesUnderTheRootAreSaved()
 {
     const QByteArray helperOnDisk = "class Helper { static String word() { return \"old\"; } }\n";
     const QByteArray helperEdited = "class Helper { static String word() { return \"new\"; } }\n";
-    QVERIFY(writeFiles(m_dir->path(), {{"src/Helper.java", helperOnDisk},
-                                       {"elsewhere/Other.java", "class Other {}\n"}}));
-    CDocument* helper = m_bench->open(m_dir->filePath("src/Helper.java"));
-    CDocument* other = m_bench->open(m_dir->filePath("elsewhere/Other.java"));
+    QVERIFY(writeFiles(m_case->dir.path(), {{"src/Helper.java", helperOnDisk},
+                                            {"elsewhere/Other.java", "class Other {}\n"}}));
+    CDocument* helper = m_case->bench->open(m_case->dir.filePath("src/Helper.java"));
+    CDocument* other = m_case->bench->open(m_case->dir.filePath("elsewhere/Other.java"));
     QVERIFY(helper && other);
     Workbench::view(helper)->GetEditCtrl().selectAll();
     Workbench::type(helper, helperEdited);
     Workbench::type(other, "// unsaved\n");
-    CDocument* main = m_bench->newDocument();
+    CDocument* main = m_case->bench->newDocument();
     QVERIFY(main);
     Workbench::type(main, program("", "Main", "System.out.println(Helper.word());"));
-    m_ui.fileAnswers.enqueue(m_dir->filePath("src/Main.java"));
+    m_case->ui.fileAnswers.enqueue(m_case->dir.filePath("src/Main.java"));
 
-    m_bench->frame()->SendCommand(ID_JAVA_BUILDRUN);
-    QVERIFY(m_bench->frame()->BuildAndRun()->WaitForIdle(kRunTimeoutMs));
-    QCOMPARE(m_ui.fileRequests.size(), 1);
-    QVERIFY(!m_ui.fileRequests[0].open);
-    QCOMPARE(main->GetPathName(), m_dir->filePath("src/Main.java"));
-    QCOMPARE(Workbench::fileBytes(m_dir->filePath("src/Helper.java")), helperEdited);
+    m_case->bench->frame()->SendCommand(ID_JAVA_BUILDRUN);
+    QVERIFY(m_case->bench->frame()->BuildAndRun()->WaitForIdle(kRunTimeoutMs));
+    QCOMPARE(m_case->ui.fileRequests.size(), 1);
+    QVERIFY(!m_case->ui.fileRequests[0].open);
+    QCOMPARE(main->GetPathName(), m_case->dir.filePath("src/Main.java"));
+    QCOMPARE(Workbench::fileBytes(m_case->dir.filePath("src/Helper.java")), helperEdited);
     QVERIFY(other->IsModified());
-    QVERIFY(m_bench->frame()->BuildOutputPane()->GetText().contains("new"));
+    QVERIFY(m_case->bench->frame()->BuildOutputPane()->GetText().contains("new"));
 }
 
 QTEST_MAIN(TestBuildAndRun)

@@ -3,8 +3,6 @@
 // Windows defaults still writes its script byte for byte, and the pane explains the
 // interpreter's "not recognized".
 
-#include "common/ScriptedUi.h"
-#include "editor/Workbench.h"
 #include "platform/resources/ResourceLoader.h"
 #include "settings/JdkLocator.h"
 #include "settings/SettingsFile.h"
@@ -12,6 +10,7 @@
 #include "tools/BuildOutputPane.h"
 #include "tools/DialogDriver.h"
 #include "tools/SystemJdk.h"
+#include "tools/WorkbenchCase.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,37 +39,23 @@ private slots:
     void goKeepsItsScriptAndThePaneSaysWhy();
 
 private:
-    ScriptedUi m_ui;
-    std::unique_ptr<ScopedScriptedUi> m_scope;
-    std::unique_ptr<Workbench> m_bench;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousFolder;
+    std::unique_ptr<WorkbenchCase<>> m_case;
 };
 
 void TestNoJdk::init()
 {
-    m_ui = ScriptedUi();
-    m_scope = std::make_unique<ScopedScriptedUi>(m_ui);
-    m_previousFolder = QDir::currentPath();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir().mkpath(m_dir->filePath("home")));
-    QVERIFY(QDir().mkpath(m_dir->filePath("work")));
+    m_case = std::make_unique<WorkbenchCase<>>();
+    QVERIFY(QDir().mkpath(m_case->path("work")));
     // What one start on a machine without a JDK left behind.
-    g_strSettingsFile = m_dir->filePath("home/Orvalis.cfg");
     WriteSettingsFile(g_strSettingsFile, kWindowsJdk, kWindowsSwing);
-    QVERIFY(Workbench::writeFile(m_dir->filePath("work/Hello.java"), kHello));
-    m_bench = std::make_unique<Workbench>();
-    QVERIFY(m_bench->started());
-    QCOMPARE(m_bench->frame()->m_strJavaHome, kWindowsJdk);
+    QVERIFY(Workbench::writeFile(m_case->path("work/Hello.java"), kHello));
+    QVERIFY(m_case->start());
+    QCOMPARE(m_case->bench->frame()->m_strJavaHome, kWindowsJdk);
 }
 
 void TestNoJdk::cleanup()
 {
-    m_bench.reset();
-    m_scope.reset();
-    QDir::setCurrent(m_previousFolder);
-    m_dir.reset();
+    m_case.reset();
 }
 
 void TestNoJdk::f9OffersTheJdkFoundOrSaysWhatToInstall_data()
@@ -89,61 +74,62 @@ void TestNoJdk::f9OffersTheJdkFoundOrSaysWhatToInstall()
     QProcessEnvironment environment;
     if (found)
         environment.insert(QStringLiteral("JAVA_HOME"), kJdk);
-    m_bench->frame()->SetJdkLocator(CJdkLocator(environment, m_dir->filePath("no-jvm")));
-    QVERIFY(m_bench->open(m_dir->filePath("work/Hello.java")));
-    m_ui.messageAnswers.enqueue(answer);
+    m_case->bench->frame()->SetJdkLocator(CJdkLocator(environment, m_case->path("no-jvm")));
+    QVERIFY(m_case->bench->open(m_case->dir.filePath("work/Hello.java")));
+    m_case->ui.messageAnswers.enqueue(answer);
 
-    m_bench->frame()->SendCommand(ID_JAVA_BUILDRUN);
-    QCOMPARE(m_ui.messages.size(), 1);
-    QVERIFY2(m_ui.messages[0].text.contains(kWindowsJdk), qPrintable(m_ui.messages[0].text));
-    QCOMPARE(m_ui.messages[0].text.contains(kJdk), found);
-    QCOMPARE(m_ui.messages[0].text.contains("openjdk-17-jdk"), !found);
-    QCOMPARE(m_ui.messages[0].type & MB_TYPEMASK, found ? MB_YESNO : MB_OK);
+    m_case->bench->frame()->SendCommand(ID_JAVA_BUILDRUN);
+    QCOMPARE(m_case->ui.messages.size(), 1);
+    QVERIFY2(m_case->ui.messages[0].text.contains(kWindowsJdk),
+             qPrintable(m_case->ui.messages[0].text));
+    QCOMPARE(m_case->ui.messages[0].text.contains(kJdk), found);
+    QCOMPARE(m_case->ui.messages[0].text.contains("openjdk-17-jdk"), !found);
+    QCOMPARE(m_case->ui.messages[0].type & MB_TYPEMASK, found ? MB_YESNO : MB_OK);
 
-    CBuildAndRun* run = m_bench->frame()->BuildAndRun();
+    CBuildAndRun* run = m_case->bench->frame()->BuildAndRun();
     if (answer == IDYES) {
         // Both homes, as Set Preferences would set them; and the loop goes on.
-        QCOMPARE(m_bench->frame()->m_strJavaHome, kJdk);
-        QCOMPARE(m_bench->frame()->m_strSwingHome, kJdk);
+        QCOMPARE(m_case->bench->frame()->m_strJavaHome, kJdk);
+        QCOMPARE(m_case->bench->frame()->m_strSwingHome, kJdk);
         QVERIFY(run->WaitForIdle(120000));
-        QVERIFY(m_bench->frame()->BuildOutputPane()->GetText().contains("hello"));
+        QVERIFY(m_case->bench->frame()->BuildOutputPane()->GetText().contains("hello"));
         return;
     }
-    QCOMPARE(m_bench->frame()->m_strJavaHome, kWindowsJdk);
-    QCOMPARE(m_bench->frame()->m_strSwingHome, kWindowsSwing);
+    QCOMPARE(m_case->bench->frame()->m_strJavaHome, kWindowsJdk);
+    QCOMPARE(m_case->bench->frame()->m_strSwingHome, kWindowsSwing);
     QVERIFY(!run->IsBusy());
-    QCOMPARE(Workbench::folderEntries(m_dir->filePath("work")), QStringList{"Hello.java"});
+    QCOMPARE(Workbench::folderEntries(m_case->dir.filePath("work")), QStringList{"Hello.java"});
 }
 
 void TestNoJdk::goKeepsItsScriptAndThePaneSaysWhy()
 {
     QByteArray script;
-    m_ui.onCommandLine = [&](const QString& line) {
+    m_case->ui.onCommandLine = [&](const QString& line) {
         if (line.startsWith("del "))
             return;
         script = Workbench::fileBytes(line);
-        Workbench::writeFile(m_ui.commandLogs.last(),
+        Workbench::writeFile(m_case->ui.commandLogs.last(),
                              "'C:\\JDK1.1.6\\bin\\java.exe' is not recognized as an internal or "
                              "external command,\r\noperable program or batch file.\r\n");
     };
-    m_ui.fileAnswers.enqueue(m_dir->filePath("work/Hello.class"));
-    m_ui.modalAnswers.enqueue([this](QDialog* tool) {
-        m_ui.modalAnswers.enqueue([](QDialog*) { return int(IDOK); }); // the hint
+    m_case->ui.fileAnswers.enqueue(m_case->dir.filePath("work/Hello.class"));
+    m_case->ui.modalAnswers.enqueue([this](QDialog* tool) {
+        m_case->ui.modalAnswers.enqueue([](QDialog*) { return int(IDOK); }); // the hint
         DialogDriver::click(tool, IDC_BROWSE);
         DialogDriver::click(tool, IDOK);
         return tool->result();
     });
-    QVERIFY(m_bench->frame()->SendCommand(ID_GO));
+    QVERIFY(m_case->bench->frame()->SendCommand(ID_GO));
 
     QCOMPARE(script,
              QByteArray("@echo Orvalis is making a java.exe system call. \r\n@echo.\r\n@echo.\r\n"
                         "C:\\JDK1.1.6\\bin\\java.exe -classpath .;C:\\swing-1.0.3\\swing.jar;"
                         "C:\\swing-1.0.3\\windows.jar;C:\\JDK1.1.6\\lib\\classes.zip Hello"));
-    QVERIFY(m_ui.messages.isEmpty());
-    const QString text = m_bench->frame()->BuildOutputPane()->GetText();
+    QVERIFY(m_case->ui.messages.isEmpty());
+    const QString text = m_case->bench->frame()->BuildOutputPane()->GetText();
     QVERIFY2(text.startsWith(AfxLoadString(IDS_NO_JDK_NOTE).arg(kWindowsJdk)), qPrintable(text));
     QVERIFY(text.contains("is not recognized"));
-    QCOMPARE(m_ui.commandLines,
+    QCOMPARE(m_case->ui.commandLines,
              (QStringList{"TempFileForOrvalisXXX.bat", "del TempFileForOrvalisXXX.bat"}));
 }
 

@@ -11,6 +11,7 @@
 #include "tools/DialogDriver.h"
 #include "tools/SystemJdk.h"
 #include "tools/ToolRun.h"
+#include "tools/WorkbenchCase.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -58,98 +59,81 @@ private slots:
 private:
     void startWaits();
 
-    UnwaitedUi m_ui;
-    std::unique_ptr<ScopedScriptedUi> m_scope;
-    std::unique_ptr<Workbench> m_bench;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QTemporaryDir m_home;
-    QString m_previousFolder;
+    std::unique_ptr<WorkbenchCase<UnwaitedUi>> m_case;
 };
 
 void TestToolRun::init()
 {
-    m_ui = UnwaitedUi();
-    m_scope = std::make_unique<ScopedScriptedUi>(m_ui);
-    m_previousFolder = QDir::currentPath();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(Workbench::writeFile(m_dir->filePath("Waits.java"), kWaits));
-    compileWithJavac(m_dir->path(), QStringLiteral("Waits.java"));
+    m_case = std::make_unique<WorkbenchCase<UnwaitedUi>>();
+    QVERIFY(Workbench::writeFile(m_case->path("Waits.java"), kWaits));
+    compileWithJavac(m_case->dir.path(), QStringLiteral("Waits.java"));
     QVERIFY(!QTest::currentTestFailed());
-    // A close writes the settings file: into the case's folder, not the one all tests share.
-    g_strSettingsFile = m_home.filePath(QStringLiteral("Orvalis.cfg"));
-    m_bench = std::make_unique<Workbench>();
-    QVERIFY(m_bench->started());
-    m_bench->frame()->m_strJavaHome = kJdk;
-    m_bench->frame()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_bench->frame()));
+    QVERIFY(m_case->start(kJdk));
 }
 
 void TestToolRun::cleanup()
 {
-    if (m_dir)
-        Workbench::writeFile(m_dir->filePath("go"), "");
-    m_bench.reset();
-    m_scope.reset();
-    QDir::setCurrent(m_previousFolder);
-    m_dir.reset();
+    // The program may still wait; let it end before its folder goes.
+    if (m_case)
+        Workbench::writeFile(m_case->path("go"), "");
+    m_case.reset();
 }
 
 void TestToolRun::startWaits()
 {
-    m_ui.fileAnswers.enqueue(m_dir->filePath("Waits.class"));
-    m_ui.modalAnswers.enqueue([this](QDialog* tool) {
-        m_ui.modalAnswers.enqueue([](QDialog*) { return int(IDOK); }); // the hint
+    m_case->ui.fileAnswers.enqueue(m_case->dir.filePath("Waits.class"));
+    m_case->ui.modalAnswers.enqueue([this](QDialog* tool) {
+        m_case->ui.modalAnswers.enqueue([](QDialog*) { return int(IDOK); }); // the hint
         DialogDriver::click(tool, IDC_BROWSE);
         DialogDriver::click(tool, IDOK);
         return tool->result();
     });
-    QVERIFY(m_bench->frame()->SendCommand(ID_GO));
-    QVERIFY(m_bench->frame()->ToolRun());
+    QVERIFY(m_case->bench->frame()->SendCommand(ID_GO));
+    QVERIFY(m_case->bench->frame()->ToolRun());
     QVERIFY(QTest::qWaitFor(
         [this] {
-            return QFileInfo::exists(m_dir->filePath(kScript)) &&
-                   !m_bench->frame()->ToolRun()->IsFinished();
+            return QFileInfo::exists(m_case->dir.filePath(kScript)) &&
+                   !m_case->bench->frame()->ToolRun()->IsFinished();
         },
         kTimeoutMs));
 }
 
 void TestToolRun::theWorkbenchTakesInputWhileAToolRuns()
 {
-    CDocument* doc = m_bench->newDocument();
+    CDocument* doc = m_case->bench->newDocument();
     QVERIFY(doc);
     startWaits();
     QVERIFY(!QTest::currentTestFailed());
-    CToolRun* run = m_bench->frame()->ToolRun();
+    CToolRun* run = m_case->bench->frame()->ToolRun();
 
     // The dialog has closed; a key typed into the editor lands in the document at once.
-    QVERIFY(m_ui.modalAnswers.isEmpty());
+    QVERIFY(m_case->ui.modalAnswers.isEmpty());
     QWidget* editor = &Workbench::view(doc)->GetEditCtrl();
     editor->setFocus();
     QTest::keyClicks(editor, "typed");
     QCOMPARE(Workbench::text(doc), QByteArray("typed"));
 
     // The other tools wait their turn, and the message pane says why.
-    const qsizetype asked = m_ui.commandLines.size();
+    const qsizetype asked = m_case->ui.commandLines.size();
     for (UINT id : {ID_BUILD, ID_GO, ID_JAVA_TESTAPPLET}) {
-        m_bench->frame()->SendCommand(id);
-        QCOMPARE(m_ui.commandLines.size(), asked);
+        m_case->bench->frame()->SendCommand(id);
+        QCOMPARE(m_case->ui.commandLines.size(), asked);
     }
-    QCOMPARE(m_bench->frame()->StatusBar().GetPaneText(
-                 m_bench->frame()->StatusBar().CommandToIndex(ID_SEPARATOR)),
+    QCOMPARE(m_case->bench->frame()->StatusBar().GetPaneText(
+                 m_case->bench->frame()->StatusBar().CommandToIndex(ID_SEPARATOR)),
              AfxLoadString(IDP_TOOL_RUNNING));
-    QVERIFY(QFileInfo::exists(m_dir->filePath(kScript)));
+    QVERIFY(QFileInfo::exists(m_case->dir.filePath(kScript)));
 
     // Once the program ends, the interpreter deletes the script and the pane shows the output.
-    QVERIFY(Workbench::writeFile(m_dir->filePath("go"), ""));
+    QVERIFY(Workbench::writeFile(m_case->dir.filePath("go"), ""));
     QVERIFY(run->WaitForFinished(kTimeoutMs));
-    QVERIFY(QTest::qWaitFor([this] { return !m_bench->frame()->ToolRun(); }, kTimeoutMs));
-    QCOMPARE(m_ui.commandLines, (QStringList{kScript, "del " + kScript}));
-    QCOMPARE(m_ui.commandFolders, (QStringList{m_dir->path(), m_dir->path()}));
-    QVERIFY(!QFileInfo::exists(m_dir->filePath(kScript)));
-    QVERIFY(m_bench->frame()->BuildOutputPane());
-    QVERIFY2(m_bench->frame()->BuildOutputPane()->GetText().contains("waiting\ndone"),
-             qPrintable(m_bench->frame()->BuildOutputPane()->GetText()));
+    QVERIFY(QTest::qWaitFor([this] { return !m_case->bench->frame()->ToolRun(); }, kTimeoutMs));
+    QCOMPARE(m_case->ui.commandLines, (QStringList{kScript, "del " + kScript}));
+    QCOMPARE(m_case->ui.commandFolders, (QStringList{m_case->dir.path(), m_case->dir.path()}));
+    QVERIFY(!QFileInfo::exists(m_case->dir.filePath(kScript)));
+    QVERIFY(m_case->bench->frame()->BuildOutputPane());
+    QVERIFY2(m_case->bench->frame()->BuildOutputPane()->GetText().contains("waiting\ndone"),
+             qPrintable(m_case->bench->frame()->BuildOutputPane()->GetText()));
 }
 
 void TestToolRun::closingWhileAToolRunsAsksAndLeavesNothing_data()
@@ -164,20 +148,21 @@ void TestToolRun::closingWhileAToolRunsAsksAndLeavesNothing()
     QFETCH(int, answer);
     startWaits();
     QVERIFY(!QTest::currentTestFailed());
-    m_ui.messageAnswers.enqueue(answer);
-    m_bench->frame()->close();
-    QCOMPARE(m_ui.messages.size(), 1);
-    QCOMPARE(m_ui.messages[0].text, AfxLoadString(IDP_CLOSE_WHILE_RUNNING));
+    m_case->ui.messageAnswers.enqueue(answer);
+    m_case->bench->frame()->close();
+    QCOMPARE(m_case->ui.messages.size(), 1);
+    QCOMPARE(m_case->ui.messages[0].text, AfxLoadString(IDP_CLOSE_WHILE_RUNNING));
     if (answer == IDNO) {
-        QVERIFY(m_bench->frame()->isVisible());
-        QVERIFY(m_bench->frame()->ToolRun());
-        QVERIFY(QFileInfo::exists(m_dir->filePath(kScript)));
+        QVERIFY(m_case->bench->frame()->isVisible());
+        QVERIFY(m_case->bench->frame()->ToolRun());
+        QVERIFY(QFileInfo::exists(m_case->dir.filePath(kScript)));
         return;
     }
-    QVERIFY(!m_bench->frame()->ToolRun());
-    QVERIFY(!QFileInfo::exists(m_dir->filePath(kScript)));
+    QVERIFY(!m_case->bench->frame()->ToolRun());
+    QVERIFY(!QFileInfo::exists(m_case->dir.filePath(kScript)));
     // Only the program's own files remain in its folder.
-    QCOMPARE(Workbench::folderEntries(m_dir->path()), (QStringList{"Waits.class", "Waits.java"}));
+    QCOMPARE(Workbench::folderEntries(m_case->dir.path()),
+             (QStringList{"Waits.class", "Waits.java"}));
 }
 
 QTEST_MAIN(TestToolRun)

@@ -1,0 +1,50 @@
+#pragma once
+// One case of a test that runs the whole workbench: the scripted user installed, a fresh
+// folder for the case's files, the settings file in a folder of its own (a close writes it, and
+// the one that all tests share must stay as it is), and the current directory put back after.
+
+#include "common/ScriptedUi.h"
+#include "editor/Workbench.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+template <typename Ui = ScriptedUi> class WorkbenchCase {
+public:
+    WorkbenchCase() : m_scope(ui)
+    {
+        g_strSettingsFile = home.filePath(QStringLiteral("Orvalis.cfg"));
+    }
+    ~WorkbenchCase()
+    {
+        bench.reset();
+        QDir::setCurrent(m_previousFolder);
+    }
+    WorkbenchCase(const WorkbenchCase&) = delete;
+    WorkbenchCase& operator=(const WorkbenchCase&) = delete;
+
+    // Starts the workbench, shown; a javaHome that is not empty replaces what it read.
+    bool start(const QString& javaHome = QString())
+    {
+        bench = std::make_unique<Workbench>();
+        if (!bench->started() || !dir.isValid() || !home.isValid())
+            return false;
+        if (!javaHome.isEmpty())
+            bench->frame()->m_strJavaHome = javaHome;
+        bench->frame()->show();
+        return QTest::qWaitForWindowExposed(bench->frame());
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    Ui ui;
+    QTemporaryDir dir;
+    QTemporaryDir home;
+    std::unique_ptr<Workbench> bench;
+
+private:
+    ScopedScriptedUi m_scope;
+    QString m_previousFolder = QDir::currentPath();
+};
