@@ -6,6 +6,7 @@
 #include "common/ScriptedUi.h"
 #include "editor/Workbench.h"
 #include "settings/SettingsFile.h"
+#include "tools/DialogDriver.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -38,6 +39,19 @@ public:
         return QTest::qWaitForWindowExposed(bench->frame());
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+
+    // F5 as a person does it: Browse to the class file, OK, OK in the hint.
+    bool go(const QString& classFile)
+    {
+        ui.fileAnswers.enqueue(classFile);
+        ui.modalAnswers.enqueue([this](QDialog* tool) {
+            ui.modalAnswers.enqueue([](QDialog*) { return int(IDOK); });
+            DialogDriver::click(tool, IDC_BROWSE);
+            DialogDriver::click(tool, IDOK);
+            return tool->result();
+        });
+        return bench->frame()->SendCommand(ID_GO);
+    }
 
     Ui ui;
     QTemporaryDir dir;

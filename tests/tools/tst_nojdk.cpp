@@ -8,7 +8,6 @@
 #include "settings/SettingsFile.h"
 #include "tools/BuildAndRun.h"
 #include "tools/BuildOutputPane.h"
-#include "tools/DialogDriver.h"
 #include "tools/SystemJdk.h"
 #include "tools/WorkbenchCase.h"
 
@@ -112,14 +111,7 @@ void TestNoJdk::goKeepsItsScriptAndThePaneSaysWhy()
                              "'C:\\JDK1.1.6\\bin\\java.exe' is not recognized as an internal or "
                              "external command,\r\noperable program or batch file.\r\n");
     };
-    m_case->ui.fileAnswers.enqueue(m_case->dir.filePath("work/Hello.class"));
-    m_case->ui.modalAnswers.enqueue([this](QDialog* tool) {
-        m_case->ui.modalAnswers.enqueue([](QDialog*) { return int(IDOK); }); // the hint
-        DialogDriver::click(tool, IDC_BROWSE);
-        DialogDriver::click(tool, IDOK);
-        return tool->result();
-    });
-    QVERIFY(m_case->bench->frame()->SendCommand(ID_GO));
+    QVERIFY(m_case->go(m_case->path("work/Hello.class")));
 
     QCOMPARE(script,
              QByteArray("@echo Orvalis is making a java.exe system call. \r\n@echo.\r\n@echo.\r\n"

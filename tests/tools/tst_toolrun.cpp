@@ -8,7 +8,6 @@
 #include "platform/resources/ResourceLoader.h"
 #include "settings/SettingsFile.h"
 #include "tools/BuildOutputPane.h"
-#include "tools/DialogDriver.h"
 #include "tools/SystemJdk.h"
 #include "tools/ToolRun.h"
 #include "tools/WorkbenchCase.h"
@@ -81,14 +80,7 @@ void TestToolRun::cleanup()
 
 void TestToolRun::startWaits()
 {
-    m_case->ui.fileAnswers.enqueue(m_case->dir.filePath("Waits.class"));
-    m_case->ui.modalAnswers.enqueue([this](QDialog* tool) {
-        m_case->ui.modalAnswers.enqueue([](QDialog*) { return int(IDOK); }); // the hint
-        DialogDriver::click(tool, IDC_BROWSE);
-        DialogDriver::click(tool, IDOK);
-        return tool->result();
-    });
-    QVERIFY(m_case->bench->frame()->SendCommand(ID_GO));
+    QVERIFY(m_case->go(m_case->path("Waits.class")));
     QVERIFY(m_case->bench->frame()->ToolRun());
     QVERIFY(QTest::qWaitFor(
         [this] {
