@@ -13,6 +13,7 @@
 #include "tools/WorkbenchCase.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,7 +97,7 @@ void TestToolRun::theWorkbenchTakesInputWhileAToolRuns()
     QVERIFY(doc);
     startWaits();
     QVERIFY(!QTest::currentTestFailed());
-    CToolRun* run = m_case->bench->frame()->ToolRun();
+    const QPointer<CToolRun> run = m_case->bench->frame()->ToolRun();
 
     // The dialog has closed; a key typed into the editor lands in the document at once.
     QVERIFY(m_case->ui.modalAnswers.isEmpty());
@@ -118,8 +119,9 @@ void TestToolRun::theWorkbenchTakesInputWhileAToolRuns()
 
     // Once the program ends, the interpreter deletes the script and the pane shows the output.
     QVERIFY(Workbench::writeFile(m_case->dir.filePath("go"), ""));
-    QVERIFY(run->WaitForFinished(kTimeoutMs));
+    // The workbench lets go of the run once it has ended.
     QVERIFY(QTest::qWaitFor([this] { return !m_case->bench->frame()->ToolRun(); }, kTimeoutMs));
+    QVERIFY(QTest::qWaitFor([&run] { return run.isNull(); }, kTimeoutMs));
     QCOMPARE(m_case->ui.commandLines, (QStringList{kScript, "del " + kScript}));
     QCOMPARE(m_case->ui.commandFolders, (QStringList{m_case->dir.path(), m_case->dir.path()}));
     QVERIFY(!QFileInfo::exists(m_case->dir.filePath(kScript)));
