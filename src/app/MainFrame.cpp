@@ -85,6 +85,14 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // What still runs is stopped now, while the window it reports to is whole.
+    for (QObject* run :
+         {static_cast<QObject*>(m_pToolRun), static_cast<QObject*>(m_pBuildAndRun)}) {
+        if (run) {
+            QObject::disconnect(run, nullptr, this, nullptr);
+            delete run;
+        }
+    }
     delete m_pAppletDlg;
     delete m_pBuildDlg;
     delete m_pExecuteDlg;
