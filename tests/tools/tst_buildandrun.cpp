@@ -206,6 +206,9 @@ void TestBuildAndRun::buildsAndRunsTheActiveFile()
         QCOMPARE(QFileInfo(pane->GetMessagePath(0)).canonicalFilePath(),
                  QFileInfo(path).canonicalFilePath());
         QVERIFY(!QFileInfo::exists(m_case->dir.filePath("Broken.class")));
+        m_case->bench->frame()->SendCommand(ID_NEXT_MESSAGE);
+        QCOMPARE(pane->GetCurrentMessage(), 0);
+        QCOMPARE(pane->GetMessage(0).line, 3);
     }
     CRunSettings::Reset(root);
 }
