@@ -5,13 +5,17 @@
 #include "platform/windows/MDIFrameWnd.h"
 #include "platform/windows/StatusBar.h"
 #include "platform/windows/ToolBar.h"
+#include "settings/JdkLocator.h"
 
 #include <QString>
 
 class CAppletViewerDlg;
 class CBuildDlg;
+class CBuildAndRun;
 class CBuildOutputPane;
+class CDocument;
 class CExecuteJavaDlg;
+class CToolRun;
 struct CToolOutput;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -26,6 +30,9 @@ public:
     void OnJavaGo();
     void OnJavaTestApplet();
     void OnJavaPreferences();
+    void OnJavaBuildRun();
+    void OnJavaStop();
+    void OnJavaRunSettings();
     void RefreshToolDialogHomes();
 
     void LoadSettings();
@@ -40,6 +47,12 @@ public:
     CAppletViewerDlg* AppletDialog() const { return m_pAppletDlg; }
     // The Build output pane, or null until it first shows or gets output.
     CBuildOutputPane* BuildOutputPane() const { return m_pBuildOutput; }
+    // The loop behind F9; it lives as long as the window.
+    CBuildAndRun* BuildAndRun() const { return m_pBuildAndRun; }
+    // The script of F7, F5 or F2 that still runs, or null.
+    CToolRun* ToolRun() const { return m_pToolRun; }
+    // Where F9 looks for a JDK to offer when the JDK home holds none.
+    void SetJdkLocator(const CJdkLocator& locator) { m_jdkLocator = locator; }
 
     QString m_strSwingHome;
     QString m_strJavaHome;
@@ -53,6 +66,17 @@ private:
     // Shows in the pane what the tool run from a dialog that has just closed printed.
     void ShowToolOutput(CToolOutput& output, bool bBuild);
     CBuildOutputPane* makeBuildOutputPane();
+    CDocument* activeDocument() const;
+    // Whether the JDK home holds javac and java; if not, says so and may offer the JDK found.
+    bool ensureJdk();
+    // Saves the active document (through Save As when it has no file) and every other
+    // modified one under the same source root. False when the user cancelled.
+    bool saveForRun(CDocument* pDoc, QString* pRoot);
+    void showRunOutput();
+    // F7, F5 and F2 one at a time: false, with the reason in the message pane, while a
+    // script of theirs runs.
+    bool toolIsFree();
+    void showOutputInPane(const CToolOutput& output, bool bBuild);
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
@@ -60,5 +84,8 @@ private:
     CBuildDlg* m_pBuildDlg = nullptr;
     CAppletViewerDlg* m_pAppletDlg = nullptr;
     CBuildOutputPane* m_pBuildOutput = nullptr; // a child of the window
+    CBuildAndRun* m_pBuildAndRun = nullptr;     // a child of the window
+    CToolRun* m_pToolRun = nullptr;             // a child of the window while it runs
+    CJdkLocator m_jdkLocator;
     bool m_bSettingsFailureShown = false;
 };

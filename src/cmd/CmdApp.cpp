@@ -35,7 +35,8 @@ int CCmdApp::run(const QStringList& arguments)
         }
     }
     const QLatin1String command(InterpreterOptions::Command);
-    if (words.isEmpty() || words.first().compare(command, Qt::CaseInsensitive) != 0) {
+    const bool exec = words.size() > 1 && words.first() == QLatin1String(InterpreterOptions::Exec);
+    if (!exec && (words.isEmpty() || words.first().compare(command, Qt::CaseInsensitive) != 0)) {
         std::fprintf(m_err, "Usage: orvalis-cmd [%s] [%s FILE] %s SCRIPT-OR-COMMAND-LINE\n",
                      InterpreterOptions::Terminal, InterpreterOptions::Log,
                      InterpreterOptions::Command);
@@ -47,7 +48,8 @@ int CCmdApp::run(const QStringList& arguments)
     CCmdLog log;
     if (!m_logPath.isEmpty())
         openLog(&log, &interpreter);
-    const int status = runCommand(&interpreter, words.join(u' '));
+    const int status = exec ? interpreter.runArguments(words.at(0), words.mid(1))
+                            : runCommand(&interpreter, words.join(u' '));
     if (terminal)
         finishInTerminal(status, interpreter.keepsConsole() || m_logFailed);
     return status;

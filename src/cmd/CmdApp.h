@@ -2,10 +2,13 @@
 // The command line of orvalis-cmd:
 //
 //   orvalis-cmd [--terminal] [--log FILE] /c LINE...
+//   orvalis-cmd [--terminal] [--log FILE] --exec PROGRAM [ARGUMENT...]
 //
 // The words after /c, joined with blanks, name a script file to run or, when they do not name
 // one, are one command line (a program file on its own is run, not read as a script). The exit
 // status is that of the last program run.
+// --exec runs PROGRAM (a path) with the ARGUMENTs as they are, each one argument: the workbench
+// runs a program of the user's so, with whatever blanks, quotes or '$' its arguments hold.
 // --terminal says that the interpreter has a terminal window of its own, which closes when it
 // exits: it then reports the status at the end and waits for Enter whenever the run left
 // something to read (a failure, a program's output, a Java program or applet that ran), so a

@@ -202,6 +202,13 @@ bool CCmdInterpreter::findProgram(const CCmdStatement& statement, QString* path,
     return true;
 }
 
+int CCmdInterpreter::runArguments(const QString& path, const QStringList& arguments)
+{
+    startProgram(path, arguments);
+    m_keepConsole = true;
+    return m_status;
+}
+
 void CCmdInterpreter::startProgram(const QString& path, const QStringList& arguments)
 {
     std::fflush(m_out);

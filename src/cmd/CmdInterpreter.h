@@ -21,6 +21,9 @@ public:
     // A line given to the interpreter itself: as in a DOS interpreter, only script lines are
     // echoed with the prompt.
     int runCommandLine(const QString& line);
+    // A program named by its full path and its arguments, each already one word: nothing of
+    // them is read as script text. The run is one the user watches.
+    int runArguments(const QString& path, const QStringList& arguments);
     int status() const { return m_status; }
 
     // Receives a copy of what the programs print; may be null.

@@ -12,13 +12,17 @@ constexpr uint16_t VK_F4 = 0x73;
 constexpr uint16_t VK_F5 = 0x74;
 constexpr uint16_t VK_F6 = 0x75;
 constexpr uint16_t VK_F7 = 0x76;
+constexpr uint16_t VK_F9 = 0x78;
 
 constexpr uint8_t kPlain = FVIRTKEY | FNOINVERT;
 constexpr uint8_t kShift = kPlain | FSHIFT;
 constexpr uint8_t kCtrl = kPlain | FCONTROL;
 constexpr uint8_t kAlt = kPlain | FALT;
 
-// In stored order; FLASTENTRY on the final entry ends a table for readers that walk it.
+// In stored order; F9 and Shift+F9 are frame keys, and so in force in a document window too.
+// FLASTENTRY on the final entry ends a table for readers that walk it.
+// Two entries a line, as before the longer names came.
+// clang-format off
 constexpr AccelRes kFrameKeys[] = {
     {kCtrl, 'C', ID_EDIT_COPY},       {kCtrl, 'J', ID_BUILD},
     {kCtrl, 'N', ID_FILE_NEW},        {kCtrl, 'O', ID_FILE_OPEN},
@@ -28,9 +32,11 @@ constexpr AccelRes kFrameKeys[] = {
     {kPlain, VK_F4, ID_NEXT_MESSAGE}, {kShift, VK_F4, ID_PREV_MESSAGE},
     {kPlain, VK_F5, ID_GO},           {kPlain, VK_F6, ID_NEXT_PANE},
     {kShift, VK_F6, ID_PREV_PANE},    {kPlain, VK_F7, ID_BUILD},
+    {kPlain, VK_F9, ID_JAVA_BUILDRUN}, {kShift, VK_F9, ID_JAVA_STOP},
     {kCtrl, VK_INSERT, ID_EDIT_COPY}, {kShift, VK_INSERT, ID_EDIT_PASTE},
     {kCtrl, 'X', ID_EDIT_CUT},        {kCtrl | FLASTENTRY, 'Z', ID_EDIT_UNDO},
 };
+// clang-format on
 
 constexpr AccelRes kDocumentKeys[] = {
     {kCtrl, 'A', ID_EDIT_SELECT_ALL}, {kCtrl, 'F', ID_EDIT_FIND},

@@ -126,6 +126,31 @@ constexpr DlgItemRes kGoToLine[] = {
     {C::PushButton, IDCANCEL, "Cancel", 70, 28, 50, 14, DS_TABSTOP},
 };
 
+constexpr DlgItemRes kRunSettings[] = {
+    {C::LText, 0, "Source root:", 7, 8, 60, 8, 0},
+    {C::Edit, IDC_RUN_ROOT, "", 75, 6, 178, 14, kReadOnlyEdit},
+    {C::LText, 0, "Program &arguments:", 7, 26, 66, 8, 0},
+    {C::Edit, IDC_RUN_ARGUMENTS, "", 75, 24, 178, 14, kEditStyle | DS_TABSTOP},
+    {C::LText, 0, "&JVM options:", 7, 44, 66, 8, 0},
+    {C::Edit, IDC_RUN_JVM_OPTIONS, "", 75, 42, 178, 14, kEditStyle | DS_TABSTOP},
+    {C::LText, 0, "C&ompiler options:", 7, 62, 66, 8, 0},
+    {C::Edit, IDC_RUN_COMPILER_OPTIONS, "", 75, 60, 178, 14, kEditStyle | DS_TABSTOP},
+    {C::LText, 0, "&Class path, one jar or folder a line:", 7, 80, 160, 8, 0},
+    {C::Edit, IDC_RUN_CLASS_PATH, "", 7, 90, 190, 40, kMultiLineEdit | DS_VSCROLL},
+    {C::PushButton, IDC_RUN_ADD_CLASS_PATH, "&Browse...", 203, 90, 50, 14, DS_TABSTOP},
+    {C::LText, 0, "&Working folder:", 7, 138, 66, 8, 0},
+    {C::Edit, IDC_RUN_WORKING_FOLDER, "", 75, 136, 178, 14, kEditStyle | DS_TABSTOP},
+    {C::LText, 0, "Applet wi&dth:", 7, 156, 66, 8, 0},
+    {C::Edit, IDC_RUN_APPLET_WIDTH, "", 75, 154, 40, 14, kEditStyle | DS_TABSTOP},
+    {C::LText, 0, "&height:", 125, 156, 30, 8, 0},
+    {C::Edit, IDC_RUN_APPLET_HEIGHT, "", 157, 154, 40, 14, kEditStyle | DS_TABSTOP},
+    {C::AutoCheckBox, IDC_RUN_COMPILE_ALL, "Compile &every source under the root", 7, 174, 200, 10,
+     DS_TABSTOP},
+    {C::PushButton, IDC_RUN_RESET, "&Reset", 7, 192, 50, 14, DS_TABSTOP},
+    {C::DefPushButton, IDOK, "OK", 146, 192, 50, 14, DS_TABSTOP},
+    {C::PushButton, IDCANCEL, "Cancel", 203, 192, 50, 14, DS_TABSTOP},
+};
+
 constexpr DialogRes kDialogs[] = {
     {IDD_ABOUTBOX, "About Orvalis", 217, 79, kDialogFace, kDialogPoints, kAbout},
     {IDD_BUILD, "Build Your Java", 282, 162, kDialogFace, kDialogPoints, kBuild},
@@ -136,6 +161,7 @@ constexpr DialogRes kDialogs[] = {
     {IDD_MAKER_INFO, "Wendmark", 186, 114, kDialogFace, kDialogPoints, kMakerInfo},
     {IDD_APPLETVIEWER, "Appletviewer", 186, 170, kDialogFace, kDialogPoints, kAppletViewer},
     {IDD_GOTOLINE, "Go To Line", 127, 49, kDialogFace, kDialogPoints, kGoToLine},
+    {IDD_RUN_SETTINGS, "Run Settings", 260, 213, kDialogFace, kDialogPoints, kRunSettings},
 };
 
 } // namespace

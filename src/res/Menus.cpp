@@ -80,6 +80,10 @@ constexpr MenuItemRes kJava[] = {
     {K::Command, "&Go\tF5", ID_JAVA_GO},
     kSeparator,
     {K::Command, "Test &Applet\tF2", ID_JAVA_TESTAPPLET},
+    kSeparator,
+    {K::Command, "Build and &Run\tF9", ID_JAVA_BUILDRUN},
+    {K::Command, "&Stop\tShift+F9", ID_JAVA_STOP},
+    {K::Command, "Run Se&ttings...", ID_JAVA_RUNSETTINGS},
 };
 
 constexpr MenuItemRes kHelp[] = {

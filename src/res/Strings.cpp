@@ -70,6 +70,25 @@ constexpr StringRes kStrings[] = {
                     "here; save it to keep it."},
     {IDP_FILE_CHANGED_SAVE, "%1 has been changed by another program since it was opened or "
                             "saved.\n\nSave anyway and replace those changes?"},
+    {IDS_RUN_ROOT_MISMATCH, "The folders of %1 do not match its package %2: the source root is "
+                            "its own folder, %3."},
+    {IDS_RUN_STOPPED, "The program was stopped."},
+    {IDS_RUN_COMPILING, "Compiling %1 ..."},
+    {IDS_RUN_RUNNING, "Running %1 ..."},
+    {IDS_RUN_ENDED, "The program ended with exit status %1."},
+    {IDP_RUN_OPTION_NAME, "%1 cannot be built or run: a name that begins with \"-\" would be read "
+                          "as an option."},
+    {IDP_RUN_NO_MAIN, "%1 has no main method and is not an applet, so there is nothing to run."},
+    {IDP_NO_JDK, "The JDK home %1 holds no JDK: it has no bin/javac or no bin/java."},
+    {IDP_NO_JDK_OFFER, "A JDK was found in %1. Use it as the JDK home and the Swing home?"},
+    {IDP_NO_JDK_INSTALL, "No JDK was found on this computer. Install one (the package "
+                         "openjdk-17-jdk), then choose it with Java > Set Preferences."},
+    {IDS_NO_JDK_NOTE, "The JDK home %1 holds no JDK (no bin/javac or bin/java): set it with "
+                      "Java > Set Preferences, or press F9 to be offered the JDK found here."},
+    {IDP_TOOL_RUNNING, "A tool is still running. Close its console window first."},
+    {IDP_CLOSE_WHILE_RUNNING, "A program or tool is still running. Stop it and close Orvalis?"},
+    {IDS_RUN_SETTINGS_JAR_FILTER, "Java Archives (*.jar)|*.jar|All Files (*.*)|*.*||"},
+    {IDS_RUN_APPLET, "Showing the applet %1 ..."},
     {ID_BUILD, "Build your Java Source File using JavaC.exe\nBuild (F7)"},
     {ID_JAVA_BUILD, "Build your Java using JavaC.exe\nBuild it!"},
     // Also the text of the version pane, which shares this number.
@@ -82,6 +101,10 @@ constexpr StringRes kStrings[] = {
     {ID_EDIT_GOTOLINE, "Move to a specified line\nGo To Line"},
     {ID_NEXT_MESSAGE, "Go to the next message of the build output\nNext Message"},
     {ID_PREV_MESSAGE, "Go to the previous message of the build output\nPrevious Message"},
+    {ID_JAVA_BUILDRUN, "Save, build and run the active source file\nBuild and Run (F9)"},
+    {ID_JAVA_STOP, "Stop the running program\nStop (Shift+F9)"},
+    {ID_JAVA_RUNSETTINGS,
+     "Set the arguments, options and class path of Build and Run\nRun Settings"},
     {IDS_APP_TITLE, "Orvalis"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},

@@ -16,6 +16,7 @@ constexpr UINT IDD_EXECUTE_JAVA = 141;
 constexpr UINT IDD_MAKER_INFO = 143;
 constexpr UINT IDD_APPLETVIEWER = 148;
 constexpr UINT IDD_GOTOLINE = 150;
+constexpr UINT IDD_RUN_SETTINGS = 151;
 constexpr UINT IDB_LOGO = 142;
 constexpr UINT IDP_PREVIEW_BAR = 30723;
 constexpr UINT IDD_PRINTING = 30722;
@@ -49,6 +50,17 @@ constexpr UINT IDC_APPLET_CHECK = 1027;
 constexpr UINT IDC_APPLET_JAVA_HOME = 1028;
 constexpr UINT IDC_CLASS_PATH = 1033;
 constexpr UINT IDC_LINE_NUMBER = 1034;
+constexpr UINT IDC_RUN_ARGUMENTS = 1035;
+constexpr UINT IDC_RUN_JVM_OPTIONS = 1036;
+constexpr UINT IDC_RUN_COMPILER_OPTIONS = 1037;
+constexpr UINT IDC_RUN_CLASS_PATH = 1038;
+constexpr UINT IDC_RUN_ADD_CLASS_PATH = 1039;
+constexpr UINT IDC_RUN_WORKING_FOLDER = 1040;
+constexpr UINT IDC_RUN_APPLET_WIDTH = 1041;
+constexpr UINT IDC_RUN_APPLET_HEIGHT = 1042;
+constexpr UINT IDC_RUN_COMPILE_ALL = 1043;
+constexpr UINT IDC_RUN_RESET = 1044;
+constexpr UINT IDC_RUN_ROOT = 1045;
 
 // The system's own commands
 constexpr UINT ID_BUILD = 32771;
@@ -63,6 +75,9 @@ constexpr UINT ID_JAVA_TESTAPPLET = 32785;
 constexpr UINT ID_EDIT_GOTOLINE = 32786;
 constexpr UINT ID_NEXT_MESSAGE = 32795;
 constexpr UINT ID_PREV_MESSAGE = 32796;
+constexpr UINT ID_JAVA_BUILDRUN = 32797;
+constexpr UINT ID_JAVA_STOP = 32798;
+constexpr UINT ID_JAVA_RUNSETTINGS = 32799;
 constexpr UINT ID_INDICATOR_NOTICE = 61447;
 
 // The framework's standard commands
@@ -191,6 +206,24 @@ constexpr UINT IDP_TOOL_NAME_OPTION = 30791;
 constexpr UINT IDP_SCRIPT_IN_THE_WAY = 30792;
 constexpr UINT IDS_SCRIPT_OTHER_OWNER = 30793;
 constexpr UINT IDS_SCRIPT_FOLDER = 30794;
+
+// ---- Strings of Build and Run --------------------------------------------------------------
+constexpr UINT IDS_RUN_ROOT_MISMATCH = 30820;
+constexpr UINT IDS_RUN_STOPPED = 30821;
+constexpr UINT IDS_RUN_COMPILING = 30822;
+constexpr UINT IDS_RUN_RUNNING = 30823;
+constexpr UINT IDS_RUN_ENDED = 30824;
+constexpr UINT IDP_RUN_OPTION_NAME = 30825;
+constexpr UINT IDP_RUN_NO_MAIN = 30826;
+constexpr UINT IDP_NO_JDK = 30827;
+constexpr UINT IDP_NO_JDK_OFFER = 30828;
+constexpr UINT IDP_NO_JDK_INSTALL = 30829;
+constexpr UINT IDS_NO_JDK_NOTE = 30830;
+constexpr UINT IDP_TOOL_RUNNING = 30831;
+constexpr UINT IDP_CLOSE_WHILE_RUNNING = 30832;
+constexpr UINT IDS_RUN_SETTINGS_JAR_FILTER = 30833;
+constexpr UINT IDS_RUN_APPLET = 30834;
+// ---- end of strings of Build and Run ---------------------------------------------------------
 
 // ---- What the program's desktop entry says of it (the installed and the per-user one) ----
 constexpr UINT IDS_DESKTOP_GENERIC_NAME = 30795;

@@ -6,8 +6,8 @@
 #include "res/resource.h"
 #include "tools/ErrorDlg.h"
 #include "tools/HintDlg.h"
-#include "tools/ToolLog.h"
 #include "tools/ToolOutput.h"
+#include "tools/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,25 +34,25 @@ bool CBatchLauncher::Launch(QString& strCommand, const QString& strScriptName, i
     auto hint = std::make_unique<CHintDlg>();
     hint->DoModal();
     hint.reset();
-    // Both calls block until the interpreter has finished; what it returns tells nothing the
-    // user has not already seen in its window.
+    // The script runs, and is deleted, without the workbench waiting: the dialog closes as it
+    // starts. What the interpreter returns tells nothing the user has not seen in its window.
     RunScript(strScriptName, pOutput);
     strCommand = QStringLiteral("del ") + strScriptName;
-    AfxUserInterface().RunCommandLine(strCommand);
     return true;
 }
 
 void CBatchLauncher::RunScript(const QString& strScriptName, CToolOutput* pOutput)
 {
+    auto run = std::make_unique<CToolRun>(strScriptName, QDir::currentPath(), pOutput != nullptr);
+    run->Start();
     if (!pOutput) {
-        AfxUserInterface().RunCommandLine(strScriptName);
+        run->WaitForFinished();
         return;
     }
-    const CToolLog log;
-    pOutput->m_strFolder = QDir::currentPath();
-    AfxUserInterface().RunCommandLine(strScriptName, log.Path());
-    pOutput->m_bytes = log.Read(CToolLog::kMaxBytes, &pOutput->m_bCut);
-    pOutput->m_bRan = true;
+    if (run->IsFinished())
+        *pOutput = run->Output();
+    else
+        pOutput->m_pRun = run.release();
 }
 
 QString CBatchLauncher::WriteScript(const QString& strScriptName, const QString& strText)

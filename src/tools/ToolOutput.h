@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+class CToolRun;
+
 struct CToolOutput {
     bool m_bRan = false;
     // The folder the tool ran in: relative names in its output start there.
@@ -11,4 +13,7 @@ struct CToolOutput {
     QByteArray m_bytes;
     // The log held more than was read.
     bool m_bCut = false;
+    // A launch whose script still runs: the workbench takes it over (and owns it from then on)
+    // and shows its output when it has ended.
+    CToolRun* m_pRun = nullptr;
 };

@@ -2,6 +2,7 @@
 // A scripted stand-in for everything that would wait for a person: it answers from queues and
 // records what was asked. Install it for the lifetime of a test with ScopedScriptedUi.
 
+#include "platform/commands/ConsoleRun.h"
 #include "platform/dialogs/UserInterface.h"
 #include "res/resource.h"
 
@@ -35,6 +36,8 @@ public:
     QStringList commandLines;
     // The log file named with each command line (empty when none was).
     QStringList commandLogs;
+    // The folder each line started without waiting was to run in.
+    QStringList commandFolders;
     int fontRequests = 0;
     int printRequests = 0;
     int beeps = 0;
@@ -83,6 +86,13 @@ public:
         if (onCommandLine)
             onCommandLine(line);
         return commandResults.isEmpty() ? 0 : commandResults.dequeue();
+    }
+    // Runs the line at once, as RunCommandLine does, and hands back a run that has ended.
+    CConsoleRun* StartCommandLine(const QString& line, const QString& logPath,
+                                  const QString& folder) override
+    {
+        commandFolders.append(folder);
+        return CConsoleRun::MakeEnded(RunCommandLine(line, logPath));
     }
     void Beep() override { ++beeps; }
 };

@@ -9,6 +9,13 @@ int RunCommandLineReal(const QString& line, const QString& /*logPath*/)
     return std::system(line.toLocal8Bit().constData());
 }
 
+QStringList InterpreterInvocation(const QStringList& interpreterWords, bool* pTerminal)
+{
+    *pTerminal = true;
+    const QString comspec = qEnvironmentVariable("COMSPEC", QStringLiteral("cmd.exe"));
+    return QStringList{comspec} + interpreterWords;
+}
+
 #else
 
 #include "platform/commands/InputBlocker.h"
@@ -144,19 +151,29 @@ int runBlocking(const QString& program, const QStringList& arguments)
 
 int RunCommandLineReal(const QString& line, const QString& logPath)
 {
-    const QString interpreter = findInterpreter();
-    if (interpreter.isEmpty())
-        return -1;
     QStringList run;
     if (!logPath.isEmpty())
         run << QString::fromLatin1(InterpreterOptions::Log) << logPath;
     run << QString::fromLatin1(InterpreterOptions::Command) << line;
+    bool terminal = false;
+    const QStringList command = InterpreterInvocation(run, &terminal);
+    if (command.isEmpty())
+        return -1;
+    return runBlocking(command.first(), command.mid(1));
+}
+
+QStringList InterpreterInvocation(const QStringList& interpreterWords, bool* pTerminal)
+{
+    *pTerminal = false;
+    const QString interpreter = findInterpreter();
+    if (interpreter.isEmpty())
+        return {};
     const QStringList terminal = hasDisplay() ? terminalCommand() : QStringList();
     if (terminal.isEmpty())
-        return runBlocking(interpreter, run);
-    const QStringList command =
-        QStringList{interpreter, QString::fromLatin1(InterpreterOptions::Terminal)} + run;
-    return runBlocking(terminal.first(), terminal.mid(1) + command);
+        return QStringList{interpreter} + interpreterWords;
+    *pTerminal = true;
+    return terminal + QStringList{interpreter, QString::fromLatin1(InterpreterOptions::Terminal)} +
+           interpreterWords;
 }
 
 #endif

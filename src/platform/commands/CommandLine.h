@@ -12,7 +12,14 @@
 // event (keys, mouse, wheel, drops, the window system's close requests) is swallowed.
 
 #include <QString>
+#include <QStringList>
 
 // Returns the interpreter's exit status, or -1 when it could not be run. A logPath that is not
 // empty is handed to the interpreter, which copies what the programs print into it.
 int RunCommandLineReal(const QString& line, const QString& logPath = QString());
+
+// The program and arguments that run orvalis-cmd with interpreterWords (its own options, then
+// what it runs): in a terminal window of its own when there is a display and a terminal
+// emulator, else attached to nothing but its log. *pTerminal tells which. Empty when the
+// interpreter cannot be found.
+QStringList InterpreterInvocation(const QStringList& interpreterWords, bool* pTerminal);

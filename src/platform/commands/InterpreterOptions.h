@@ -11,6 +11,9 @@ namespace InterpreterOptions {
 inline constexpr char Terminal[] = "--terminal";
 // Names the file that the interpreter copies the programs' output into.
 inline constexpr char Log[] = "--log";
+// Runs the program named by the next word with the words after it as its arguments, exactly
+// as they are: nothing of them is read as script text, mapped or split again.
+inline constexpr char Exec[] = "--exec";
 // Comes before the script or command line to run; the interpreter takes it in any case.
 inline constexpr char Command[] = "/c";
 

@@ -1,6 +1,8 @@
 #include "platform/dialogs/UserInterface.h"
 
 #include "platform/commands/CommandLine.h"
+#include "platform/commands/ConsoleRun.h"
+#include "platform/commands/InterpreterOptions.h"
 #include "res/resource.h"
 
 #include <QApplication>
@@ -237,6 +239,21 @@ int CUserInterface::RunModal(QDialog* dialog)
 int CUserInterface::RunCommandLine(const QString& line, const QString& logPath)
 {
     return RunCommandLineReal(line, logPath);
+}
+
+CConsoleRun* CUserInterface::StartCommandLine(const QString& line, const QString& logPath,
+                                              const QString& folder)
+{
+    QStringList words;
+    if (!logPath.isEmpty())
+        words << QString::fromLatin1(InterpreterOptions::Log) << logPath;
+    words << QString::fromLatin1(InterpreterOptions::Command) << line;
+    auto* run = new CConsoleRun;
+    if (!run->Start(words, folder)) {
+        delete run;
+        return CConsoleRun::MakeEnded(-1);
+    }
+    return run;
 }
 
 void CUserInterface::Beep()

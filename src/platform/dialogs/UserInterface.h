@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class CConsoleRun;
 class QDialog;
 class QFont;
 class QPrinter;
@@ -53,6 +54,10 @@ public:
     // One command line through the command interpreter; blocks until it has finished. When
     // logPath is not empty, the interpreter also copies what the programs print into that file.
     virtual int RunCommandLine(const QString& line, const QString& logPath = QString());
+    // The same line run in folder without waiting for it: the caller owns the run and hears
+    // from it when it has ended. A run that could not start comes back ended, with -1.
+    virtual CConsoleRun* StartCommandLine(const QString& line, const QString& logPath,
+                                          const QString& folder);
     virtual void Beep();
 };
 
