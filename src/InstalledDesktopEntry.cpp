@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     }
     const QByteArray text = AfxDesktopEntryText(
         AfxProgramDesktopEntry(QFile::decodeName(argv[1]), QString::fromLocal8Bit(argv[2]),
-                               type.name(), templateField(CDocTemplate::regFileTypeName)));
+                               type.name()));
     QFile out(QFile::decodeName(argv[3]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
         !out.flush()) {

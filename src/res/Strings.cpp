@@ -45,6 +45,7 @@ constexpr StringRes kStrings[] = {
     {IDP_TOOL_NAME_REFUSED, "%1 cannot be passed to the Java tools because its name contains a "
                             "line break or a double quote."},
     {IDS_DESKTOP_GENERIC_NAME, "Java Workbench"},
+    {IDS_DESKTOP_COMMENT, "Edit, build and run Java programs"},
     {IDS_DESKTOP_CATEGORIES, "Development;IDE;Java;"},
     {IDS_DESKTOP_KEYWORDS, "Java;javac;applet;editor;"},
     {ID_BUILD, "Build your Java Source File using JavaC.exe\nBuild (F7)"},

@@ -116,8 +116,7 @@ void TestDesktopEntry::writtenEntryReadsBackItsProgram()
     QFETCH(QString, program);
 
     const DesktopEntryFields fields =
-        AfxProgramDesktopEntry(program, QStringLiteral("orvalis"), QStringLiteral("text/x-java"),
-                               QStringLiteral("Java Source Document"));
+        AfxProgramDesktopEntry(program, QStringLiteral("orvalis"), QStringLiteral("text/x-java"));
     QCOMPARE(AfxDesktopEntryProgram(AfxDesktopEntryText(fields)), program);
 }
 
@@ -128,7 +127,7 @@ void TestDesktopEntry::writtenEntryPassesTheDesktopsChecker()
         QSKIP("desktop-file-validate is not installed");
     const DesktopEntryFields fields = AfxProgramDesktopEntry(
         QStringLiteral("/home/a b/$x/orvalis"), QStringLiteral("orvalis.document"),
-        QStringLiteral("text/x-java"), QStringLiteral("Java Source Document"));
+        QStringLiteral("text/x-java"));
     const QString path = m_sandbox->path(QStringLiteral("orvalis.document.desktop"));
     QVERIFY(writeBytes(path, AfxDesktopEntryText(fields)));
 
