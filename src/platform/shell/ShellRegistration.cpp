@@ -141,8 +141,7 @@ bool writeOwnEntry(const ShellFileType& type, const QString& desktopName, const 
     const QString iconName =
         type.appIcon.isNull() ? QString() : desktopName.chopped(kDesktopSuffix.size());
     installIcon(type.appIcon, iconDir + QLatin1String("apps/") + iconName + QLatin1String(".png"));
-    DesktopEntryFields fields =
-        AfxProgramDesktopEntry(type.exePath, iconName, type.mimeType);
+    DesktopEntryFields fields = AfxProgramDesktopEntry(type.exePath, iconName, type.mimeType);
     fields.name = type.appName;
     return writeIfChanged(AfxXdgDataHome() + QLatin1String("/applications/") + desktopName,
                           AfxDesktopEntryText(fields));
