@@ -74,6 +74,7 @@ private slots:
     void browseOpensWhereTheLastFileLies();
     void browseWithoutAnyFileOpensInTheCurrentFolder();
     void browseAfterTheFoldersRemovalOpensInTheCurrentFolder();
+    void browseRefusingANameLeavesBothFolders();
 
 private:
     QString folder(const char* name) const { return m_dir.path() + QLatin1Char('/') + name; }
@@ -192,6 +193,19 @@ void TestBrowseFolder::browseAfterTheFoldersRemovalOpensInTheCurrentFolder()
     QVERIFY(QDir(folder("gone")).removeRecursively());
     browseAndCancel(wb.frame(), *m_ui, ID_BUILD, IDC_BUILD_BROWSE);
     QCOMPARE(m_ui->fileRequests.last().initialFolder, folder("start"));
+}
+
+void TestBrowseFolder::browseRefusingANameLeavesBothFolders()
+{
+    Workbench wb;
+    QVERIFY(wb.started());
+    drop(wb.frame(), folder("project") + "/Hello.java");
+    browseAndCancel(wb.frame(), *m_ui, ID_BUILD, IDC_BUILD_BROWSE,
+                    folder("other") + "/Say\"hi\".java");
+    QCOMPARE(m_ui->messages.size(), 1);
+    QCOMPARE(QDir::currentPath(), folder("start"));
+    browseAndCancel(wb.frame(), *m_ui, ID_BUILD, IDC_BUILD_BROWSE);
+    QCOMPARE(m_ui->fileRequests.last().initialFolder, folder("project"));
 }
 
 QTEST_MAIN(TestBrowseFolder)
