@@ -42,6 +42,16 @@ void TestCheckDeb::initTestCase()
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
     }
+    // The Depends lines of the cases are those of a plain build; a sanitizer build's interpreter
+    // links the sanitizers' runtimes too (the plain build of the same suite runs these cases).
+    QProcess elf;
+    elf.start(QStringLiteral("readelf"),
+              {QStringLiteral("-d"), QStringLiteral(ORVALIS_BIN_DIR "/orvalis-cmd")});
+    QVERIFY(elf.waitForFinished(60000));
+    const QByteArray dynamic = elf.readAllStandardOutput();
+    QVERIFY(dynamic.contains("(NEEDED)"));
+    if (dynamic.contains("[libasan.so") || dynamic.contains("[libubsan.so"))
+        QSKIP("the interpreter of this build links the sanitizers' runtimes");
     // The libraries are found in the dpkg database, as they are where the package is made.
     QProcess owner;
     owner.start(QStringLiteral("dpkg"),
