@@ -1,5 +1,6 @@
 #!/bin/sh
-# Checks a package made by `make deb`: its control fields, its file list, and lintian.
+# Checks a package made by `make deb`: its control fields, its dependencies, its file list, and
+# lintian.
 #   scripts/check-deb.sh PACKAGE.deb BUILD-FOLDER
 set -eu
 deb=$1
@@ -22,11 +23,7 @@ expect Priority optional
 expect Recommends "openjdk-17-jdk | default-jdk, xterm | x-terminal-emulator"
 field Maintainer | grep -q '<.*@.*>' || fail "Maintainer has no address"
 field Description | head -n 1 | grep -q . || fail "no Description"
-depends=$(field Depends)
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6printsupport6 \
-    libqscintilla2-qt6; do
-    echo "$depends" | grep -q "$library" || fail "Depends lacks $library: $depends"
-done
+"$(dirname "$0")/check-deb-depends.sh" "$deb" || failed=1
 
 expected=$(mktemp)
 actual=$(mktemp)
@@ -54,9 +51,16 @@ diff -u "$expected" "$actual" >&2 || fail "file list differs (- expected, + in t
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/orvalis.desktop)
 echo "$entry" | grep -qx 'Exec=/usr/bin/orvalis /dde %F' ||
     fail "the desktop entry does not run /usr/bin/orvalis"
+echo "$entry" | grep -qx 'Comment=Edit, build and run Java programs' ||
+    fail "the desktop entry's Comment does not say what the program does"
 
 if command -v lintian >/dev/null; then
-    lintian --fail-on error "$deb" || fail "lintian reports errors"
+    report=$(lintian --display-info --fail-on error "$deb") || fail "lintian reports errors"
+    [ -z "$report" ] || echo "$report"
+    # The programs are built with Debian's hardening flags; a note on them means the flags got lost.
+    if echo "$report" | grep -q 'hardening-'; then
+        fail "lintian finds programs built without hardening"
+    fi
 else
     fail "lintian is not installed"
 fi

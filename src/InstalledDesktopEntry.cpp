@@ -46,9 +46,8 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
-    const QByteArray text = AfxDesktopEntryText(
-        AfxProgramDesktopEntry(QFile::decodeName(argv[1]), QString::fromLocal8Bit(argv[2]),
-                               type.name(), templateField(CDocTemplate::regFileTypeName)));
+    const QByteArray text = AfxDesktopEntryText(AfxProgramDesktopEntry(
+        QFile::decodeName(argv[1]), QString::fromLocal8Bit(argv[2]), type.name()));
     QFile out(QFile::decodeName(argv[3]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
         !out.flush()) {

@@ -54,6 +54,7 @@ constexpr StringRes kStrings[] = {
     {IDS_SCRIPT_OTHER_OWNER, "it belongs to another user"},
     {IDS_SCRIPT_FOLDER, "it is a folder"},
     {IDS_DESKTOP_GENERIC_NAME, "Java Workbench"},
+    {IDS_DESKTOP_COMMENT, "Edit, build and run Java programs"},
     {IDS_DESKTOP_CATEGORIES, "Development;IDE;Java;"},
     {IDS_DESKTOP_KEYWORDS, "Java;javac;applet;editor;"},
     {IDP_BACKUP_OFFER, "A save of %1 did not end, and the file may have lost text. Its earlier "

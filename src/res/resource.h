@@ -227,6 +227,7 @@ constexpr UINT IDS_RUN_APPLET = 30834;
 
 // ---- What the program's desktop entry says of it (the installed and the per-user one) ----
 constexpr UINT IDS_DESKTOP_GENERIC_NAME = 30795;
+constexpr UINT IDS_DESKTOP_COMMENT = 30796;
 constexpr UINT IDS_DESKTOP_CATEGORIES = 30797;
 constexpr UINT IDS_DESKTOP_KEYWORDS = 30798;
 // ---- end of strings of the desktop entry ---------------------------------------------------

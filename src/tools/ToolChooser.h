@@ -1,7 +1,7 @@
 #pragma once
-// The file chooser behind the Browse buttons of the tool dialogs. It opens in the current
-// folder, where the scripts are written and run, and it refuses a name that a script line
-// cannot carry.
+// The file chooser behind the Browse buttons of the tool dialogs. It opens in the folder of the
+// file last opened (by any way), chosen or saved, else in the current folder, where the scripts
+// are written and run; and it refuses a name that a script line cannot carry.
 
 #include "platform/dialogs/FileDialog.h"
 
@@ -31,5 +31,6 @@ public:
 private:
     CFileDialog m_chooser;
     QString m_strFolderBefore;
+    QString m_strFileFolderBefore;
     QWidget* m_pParentWnd;
 };

@@ -143,6 +143,8 @@ void TestInstall::installLaysOutEveryFile()
     QVERIFY(text.contains("\nCategories=Development;IDE;Java;\n"));
     QVERIFY(text.contains("\nMimeType=text/x-java;\n"));
     QVERIFY(text.contains("\nIcon=orvalis\n"));
+    // The menu's comment tells what the program does, not the name of the files it opens.
+    QVERIFY2(text.contains("\nComment=Edit, build and run Java programs\n"), text.constData());
 }
 
 void TestInstall::cachesThatExistAreRefreshed_data()

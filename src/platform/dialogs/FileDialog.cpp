@@ -1,5 +1,7 @@
 #include "platform/dialogs/FileDialog.h"
 
+#include "platform/dialogs/DialogOwner.h"
+
 #include "res/resource.h"
 
 #include <QDir>
@@ -28,6 +30,7 @@ int CFileDialog::DoModal()
     // The choosers leave the chosen file's folder as the current directory; the tool scripts
     // are written there.
     QDir::setCurrent(QFileInfo(m_strPath).absolutePath());
+    AfxNoteFileFolder(m_strPath);
     return IDOK;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/documents/DocManager.h"
 
+#include "platform/dialogs/DialogOwner.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/documents/DocTemplate.h"
 #include "platform/documents/Document.h"
@@ -96,6 +97,7 @@ CDocument* CDocManager::OpenDocumentFile(const QString& path)
     if (fullPath.isEmpty() || m_templates.empty())
         return nullptr;
     if (CDocument* doc = FindOpenDocument(fullPath)) {
+        AfxNoteFileFolder(fullPath);
         // Already open: its window comes to the front; the file is not read again.
         CView* view = doc->GetFirstView();
         if (CMDIChildWnd* frame = view ? view->GetParentFrame() : nullptr)
@@ -105,7 +107,10 @@ CDocument* CDocManager::OpenDocumentFile(const QString& path)
         return doc;
     }
     // Every file opens as the one kind of document, whatever its extension.
-    return m_templates.front()->OpenDocumentFile(fullPath);
+    CDocument* doc = m_templates.front()->OpenDocumentFile(fullPath);
+    if (doc)
+        AfxNoteFileFolder(fullPath);
+    return doc;
 }
 
 bool CDocManager::SaveAllModified()

@@ -1,5 +1,6 @@
 #include "platform/documents/Document.h"
 
+#include "platform/dialogs/DialogOwner.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/documents/Archive.h"
@@ -302,6 +303,7 @@ bool CDocument::DoSave(const QString& path, bool bReplace)
     }
     if (!OnSaveDocument(newName))
         return false;
+    AfxNoteFileFolder(newName);
     if (bReplace)
         SetPathName(newName);
     return true;

@@ -190,12 +190,12 @@ QByteArray AfxDesktopEntryText(const DesktopEntryFields& fields)
 }
 
 DesktopEntryFields AfxProgramDesktopEntry(const QString& program, const QString& iconName,
-                                          const QString& mimeType, const QString& typeName)
+                                          const QString& mimeType)
 {
     DesktopEntryFields fields;
     fields.name = AfxLoadString(IDS_APP_TITLE);
     fields.genericName = AfxLoadString(IDS_DESKTOP_GENERIC_NAME);
-    fields.comment = typeName;
+    fields.comment = AfxLoadString(IDS_DESKTOP_COMMENT);
     fields.program = program;
     fields.iconName = iconName;
     fields.categories = AfxLoadString(IDS_DESKTOP_CATEGORIES);

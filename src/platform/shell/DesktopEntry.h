@@ -21,12 +21,12 @@ struct DesktopEntryFields {
 
 QByteArray AfxDesktopEntryText(const DesktopEntryFields& fields);
 
-// The program's own entry, with its texts from the resources and the document type's name as
-// its comment: the same for the entry an installation puts into the system's applications and
-// for the per-user one that a run from the build folder writes, but for the program and icon
-// they name.
+// The program's own entry, with its texts from the resources (its comment says what the program
+// does; the document type's name stays with the type's registration): the same for the entry an
+// installation puts into the system's applications and for the per-user one that a run from the
+// build folder writes, but for the program and icon they name.
 DesktopEntryFields AfxProgramDesktopEntry(const QString& program, const QString& iconName,
-                                          const QString& mimeType, const QString& typeName);
+                                          const QString& mimeType);
 
 // The program that the main group's Exec line starts, with the value's escapes and the Exec
 // quoting undone; empty when there is no such line or its quoting is broken.

@@ -159,8 +159,7 @@ bool writeOwnEntry(const ShellFileType& type, const QString& desktopName, const 
         type.appIcon.isNull() ? QString() : desktopName.chopped(kDesktopSuffix.size());
     installIcon(type.appIcon, iconDir + QLatin1String("apps/") + iconName + QLatin1String(".png"),
                 failure);
-    DesktopEntryFields fields =
-        AfxProgramDesktopEntry(type.exePath, iconName, type.mimeType, type.typeName);
+    DesktopEntryFields fields = AfxProgramDesktopEntry(type.exePath, iconName, type.mimeType);
     fields.name = type.appName;
     return writeIfChanged(AfxXdgDataHome() + QLatin1String("/applications/") + desktopName,
                           AfxDesktopEntryText(fields), failure);

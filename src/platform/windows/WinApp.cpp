@@ -42,6 +42,8 @@ public:
         if (m_app.m_pMainWnd)
             m_app.m_pMainWnd->SendCommand(nID);
     }
+    QString FileFolder() const override { return m_app.m_strFileFolder; }
+    void SetFileFolder(const QString& folder) override { m_app.m_strFileFolder = folder; }
 
 private:
     CWinApp& m_app;

@@ -94,6 +94,9 @@ public:
     int m_nNumPreviewPages = 0;
     // What Find and Replace remember between searches, for all views.
     CFindState m_findState;
+    // The folder of the file last opened (by any way), chosen or saved, where the tool dialogs'
+    // Browse opens; the current directory moves only with the choosers.
+    QString m_strFileFolder;
 
 protected:
     // The turns of a launch where the desktop side of an application comes in. Before this

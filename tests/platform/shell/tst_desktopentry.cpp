@@ -116,8 +116,7 @@ void TestDesktopEntry::writtenEntryReadsBackItsProgram()
     QFETCH(QString, program);
 
     const DesktopEntryFields fields =
-        AfxProgramDesktopEntry(program, QStringLiteral("orvalis"), QStringLiteral("text/x-java"),
-                               QStringLiteral("Java Source Document"));
+        AfxProgramDesktopEntry(program, QStringLiteral("orvalis"), QStringLiteral("text/x-java"));
     QCOMPARE(AfxDesktopEntryProgram(AfxDesktopEntryText(fields)), program);
 }
 
@@ -126,9 +125,9 @@ void TestDesktopEntry::writtenEntryPassesTheDesktopsChecker()
     const QString checker = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (checker.isEmpty())
         QSKIP("desktop-file-validate is not installed");
-    const DesktopEntryFields fields = AfxProgramDesktopEntry(
-        QStringLiteral("/home/a b/$x/orvalis"), QStringLiteral("orvalis.document"),
-        QStringLiteral("text/x-java"), QStringLiteral("Java Source Document"));
+    const DesktopEntryFields fields =
+        AfxProgramDesktopEntry(QStringLiteral("/home/a b/$x/orvalis"),
+                               QStringLiteral("orvalis.document"), QStringLiteral("text/x-java"));
     const QString path = m_sandbox->path(QStringLiteral("orvalis.document.desktop"));
     QVERIFY(writeBytes(path, AfxDesktopEntryText(fields)));
 

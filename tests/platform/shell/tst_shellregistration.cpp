@@ -205,7 +205,7 @@ void TestShellRegistration::desktopEntryDescribesTheTypeAndItsVerbs()
                         "Type=Application\n"
                         "Name=Orvalis\n"
                         "GenericName=Java Workbench\n"
-                        "Comment=Java Source Document\n"
+                        "Comment=Edit, build and run Java programs\n"
                         "Exec=/opt/orvalis/bin/orvalis /dde %F\n"
                         "Icon=orvalis.document\n"
                         "Terminal=false\n"
