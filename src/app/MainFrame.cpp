@@ -2,6 +2,7 @@
 
 #include "platform/documents/DocTemplate.h"
 #include "platform/documents/Document.h"
+#include "platform/resources/ResourceLoader.h"
 #include "platform/windows/ControlBarStyles.h"
 #include "platform/windows/MDIChildWnd.h"
 #include "platform/windows/View.h"
@@ -72,6 +73,7 @@ int CMainFrame::OnCreate()
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, int(std::size(kIndicators))))
         return -1;
+    m_wndStatusBar.AddRightPane(ID_INDICATOR_POSITION, AfxLoadString(IDS_POSITION_WIDEST));
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY |
                              CBRS_SIZE_DYNAMIC);
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);

@@ -1,11 +1,13 @@
 #include "editor/OrvalisView.h"
 
+#include "editor/BraceOutdent.h"
 #include "editor/GoToLineDlg.h"
 #include "editor/JavaAnnotations.h"
 #include "editor/LongLineJavaLexer.h"
 #include "platform/commands/CmdTarget.h"
 #include "platform/dialogs/UserInterface.h"
 #include "platform/documents/Document.h"
+#include "platform/editing/LineCommands.h"
 #include "platform/windows/MDIFrameWnd.h"
 #include "platform/windows/WinApp.h"
 #include "res/resource.h"
@@ -18,6 +20,10 @@
 
 COrvalisView::COrvalisView() : m_pJavaLexer(new QsciLexerJava(this))
 {
+    // Blocks of braces and of comments fold; blank lines belong to the block they follow only
+    // inside it.
+    m_pJavaLexer->setFoldComments(true);
+    m_pJavaLexer->setFoldCompact(false);
     SetTextLexer(m_pJavaLexer);
     // The lexer has no style for annotations; they take the colour it gives the preprocessor,
     // which Java does not have.
@@ -30,6 +36,14 @@ COrvalisView::COrvalisView() : m_pJavaLexer(new QsciLexerJava(this))
     OnCommand(ID_FONT, [this] { OnFont(); });
     OnCommand(ID_EDIT_GOTOLINE, [this] { OnEditGoToLine(); });
     OnUpdateCommandUI(ID_EDIT_GOTOLINE,
+                      [this](CCmdUI* pCmdUI) { pCmdUI->Enable(GetBufferLength() > 0); });
+    OnCommand(ID_EDIT_TOGGLECOMMENT, [this] {
+        if (CLineCommands::ToggleComment(GetEditCtrl(), "//"))
+            AfterOwnChange();
+        else
+            AfxUserInterface().Beep();
+    });
+    OnUpdateCommandUI(ID_EDIT_TOGGLECOMMENT,
                       [this](CCmdUI* pCmdUI) { pCmdUI->Enable(GetBufferLength() > 0); });
 }
 
@@ -48,9 +62,15 @@ void COrvalisView::OnInitialUpdate()
 
 bool COrvalisView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &GetEditCtrl() && event->type() == QEvent::KeyPress &&
-        typeIntoLongLines(static_cast<const QKeyEvent*>(event)))
-        return true;
+    if (watched == &GetEditCtrl() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (CBraceOutdent::TypeClosingBrace(GetEditCtrl(), key)) {
+            AfterOwnChange();
+            return true;
+        }
+        if (typeIntoLongLines(key))
+            return true;
+    }
     return CEditView::eventFilter(watched, event);
 }
 

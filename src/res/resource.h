@@ -16,6 +16,7 @@ constexpr UINT IDD_EXECUTE_JAVA = 141;
 constexpr UINT IDD_MAKER_INFO = 143;
 constexpr UINT IDD_APPLETVIEWER = 148;
 constexpr UINT IDD_GOTOLINE = 150;
+constexpr UINT IDD_FINDINFILES = 151;
 constexpr UINT IDB_LOGO = 142;
 constexpr UINT IDP_PREVIEW_BAR = 30723;
 constexpr UINT IDD_PRINTING = 30722;
@@ -49,6 +50,12 @@ constexpr UINT IDC_APPLET_CHECK = 1027;
 constexpr UINT IDC_APPLET_JAVA_HOME = 1028;
 constexpr UINT IDC_CLASS_PATH = 1033;
 constexpr UINT IDC_LINE_NUMBER = 1034;
+constexpr UINT IDC_FIF_TEXT = 1040;
+constexpr UINT IDC_FIF_REGEX = 1041;
+constexpr UINT IDC_FIF_MATCH_CASE = 1042;
+constexpr UINT IDC_FIF_FOLDER = 1043;
+constexpr UINT IDC_FIF_BROWSE = 1044;
+constexpr UINT IDC_FIF_PATTERN = 1045;
 
 // The system's own commands
 constexpr UINT ID_BUILD = 32771;
@@ -63,6 +70,25 @@ constexpr UINT ID_JAVA_TESTAPPLET = 32785;
 constexpr UINT ID_EDIT_GOTOLINE = 32786;
 constexpr UINT ID_NEXT_MESSAGE = 32795;
 constexpr UINT ID_PREV_MESSAGE = 32796;
+// The editing commands a programmer's editor has beyond the plain edit control.
+constexpr UINT ID_EDIT_TOGGLECOMMENT = 32850;
+constexpr UINT ID_EDIT_DUPLICATELINE = 32851;
+constexpr UINT ID_EDIT_DELETELINE = 32852;
+constexpr UINT ID_EDIT_MOVELINEUP = 32853;
+constexpr UINT ID_EDIT_MOVELINEDOWN = 32854;
+constexpr UINT ID_EDIT_COMPLETEWORD = 32855;
+constexpr UINT ID_EDIT_TOGGLEBOOKMARK = 32856;
+constexpr UINT ID_EDIT_NEXTBOOKMARK = 32857;
+constexpr UINT ID_EDIT_PREVBOOKMARK = 32858;
+constexpr UINT ID_EDIT_FINDINFILES = 32859;
+constexpr UINT ID_EDIT_STOPFINDINFILES = 32860;
+constexpr UINT ID_VIEW_ZOOMIN = 32861;
+constexpr UINT ID_VIEW_ZOOMOUT = 32862;
+constexpr UINT ID_VIEW_ZOOMRESET = 32863;
+constexpr UINT ID_VIEW_WHITESPACE = 32864;
+constexpr UINT ID_VIEW_INDENTGUIDES = 32865;
+// The pane at the right end of the status bar with the caret's line and column.
+constexpr UINT ID_INDICATOR_POSITION = 32866;
 constexpr UINT ID_INDICATOR_NOTICE = 61447;
 
 // The framework's standard commands
@@ -188,3 +214,20 @@ constexpr UINT IDS_DESKTOP_GENERIC_NAME = 30795;
 constexpr UINT IDS_DESKTOP_CATEGORIES = 30797;
 constexpr UINT IDS_DESKTOP_KEYWORDS = 30798;
 // ---- end of strings of the desktop entry ---------------------------------------------------
+
+// ---- Strings of Find in Files ---------------------------------------------------------------
+constexpr UINT IDS_FIF_SEARCHING = 30810;
+constexpr UINT IDS_FIF_DONE = 30811;
+constexpr UINT IDS_FIF_STOPPED = 30812;
+constexpr UINT IDS_FIF_NO_FOLDER = 30813;
+constexpr UINT IDS_FIF_BAD_REGEX = 30814;
+constexpr UINT IDS_FIF_ONE_MATCH = 30815;
+constexpr UINT IDS_FIF_MATCHES = 30816;
+constexpr UINT IDS_FIF_SKIPPED = 30817;
+constexpr UINT IDS_FIF_CHOOSE_FOLDER = 30818;
+// The line and column pane's text, and the widest text it is sized for.
+constexpr UINT IDS_POSITION_FORMAT = 30819;
+constexpr UINT IDS_POSITION_WIDEST = 30820;
+// After the name in the caption of a document window with unsaved changes.
+constexpr UINT IDS_MODIFIED_MARK = 30821;
+// ---- end of strings of Find in Files --------------------------------------------------------

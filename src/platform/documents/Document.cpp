@@ -95,6 +95,14 @@ void CDocument::OnChangedViewList()
     UpdateFrameCounts();
 }
 
+void CDocument::SetModifiedFlag(bool bModified)
+{
+    if (m_bModified == bModified)
+        return;
+    m_bModified = bModified;
+    UpdateFrameCounts();
+}
+
 void CDocument::UpdateFrameCounts()
 {
     const bool numbered = m_viewList.size() > 1;

@@ -29,7 +29,8 @@ public:
     virtual void SetPathName(const QString& path, bool bAddToMRU = true);
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+    // A change of the flag shows in the captions of the document's windows.
+    void SetModifiedFlag(bool bModified = true);
 
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 

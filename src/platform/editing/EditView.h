@@ -14,6 +14,7 @@
 
 class CArchive;
 class CEditAccessibility;
+class CEditCommands;
 class CEditCtrl;
 class CPrintJob;
 class QFont;
@@ -55,6 +56,11 @@ public:
     // A further view of a document shows and edits the same text as the first one.
     void OnInitialUpdate() override;
 
+    // The view's own commands first, then the editor's line, bookmark and zoom commands, then
+    // the document's.
+    bool OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI) override;
+    CEditCommands& EditCommands() const { return *m_pCommands; }
+
     void OnEditFind();
     void OnEditReplace();
     void OnFilePrint();
@@ -69,6 +75,8 @@ protected:
 
     // The text changed; the document is modified from now on.
     virtual void OnEditChange();
+    // What follows from a change the view made itself, at once.
+    void AfterOwnChange() { afterChange(); }
 
     void OnEditUndo();
     void OnEditRedo();
@@ -96,6 +104,7 @@ private:
 
     CEditCtrl* m_pEdit;
     std::unique_ptr<CEditAccessibility> m_pAccessibility;
+    CEditCommands* m_pCommands = nullptr; // a child of the view
     bool m_bAfterChangePending = false;
     int m_nLines = 1;
     int m_nLimitText = kMaxText;
