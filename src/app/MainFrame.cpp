@@ -14,6 +14,7 @@
 #include "tools/BuildDlg.h"
 #include "tools/BuildOutputPane.h"
 #include "tools/ExecuteJavaDlg.h"
+#include "tools/FindInFiles.h"
 
 #include <memory>
 
@@ -26,7 +27,7 @@ const UINT kIndicators[] = {
 
 } // namespace
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame() : m_pFindInFiles(std::make_unique<CFindInFiles>(*this))
 {
     // The homes stay empty until LoadSettings: it looks for the JDK only for a home the settings
     // file does not give, so a start with a complete file searches the disk for none.
@@ -104,7 +105,8 @@ bool CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
     // Ctrl+C in the pane copies what is selected there, not in the document window.
     if (m_pBuildOutput && m_pBuildOutput->HasFocus() && m_pBuildOutput->OnCmdMsg(nID, code, pCmdUI))
         return true;
-    return CMDIFrameWnd::OnCmdMsg(nID, code, pCmdUI);
+    return CMDIFrameWnd::OnCmdMsg(nID, code, pCmdUI) ||
+           m_pFindInFiles->OnCmdMsg(nID, code, pCmdUI);
 }
 
 void CMainFrame::OnClose()

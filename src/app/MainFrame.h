@@ -7,11 +7,13 @@
 #include "platform/windows/ToolBar.h"
 
 #include <QString>
+#include <memory>
 
 class CAppletViewerDlg;
 class CBuildDlg;
 class CBuildOutputPane;
 class CExecuteJavaDlg;
+class CFindInFiles;
 struct CToolOutput;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -40,6 +42,7 @@ public:
     CAppletViewerDlg* AppletDialog() const { return m_pAppletDlg; }
     // The Build output pane, or null until it first shows or gets output.
     CBuildOutputPane* BuildOutputPane() const { return m_pBuildOutput; }
+    CFindInFiles& FindInFiles() const { return *m_pFindInFiles; }
 
     QString m_strSwingHome;
     QString m_strJavaHome;
@@ -60,4 +63,5 @@ private:
     CBuildDlg* m_pBuildDlg = nullptr;
     CAppletViewerDlg* m_pAppletDlg = nullptr;
     CBuildOutputPane* m_pBuildOutput = nullptr; // a child of the window
+    std::unique_ptr<CFindInFiles> m_pFindInFiles;
 };

@@ -24,6 +24,13 @@ public:
     // pane for.
     bool ShowOutput(const CToolOutput& output, Mode mode);
 
+    // Find in Files: the pane is emptied and shows the summary; hits come in batches after,
+    // each line a message that leads to its place (paths absolute, one per message).
+    void BeginSearch(const QString& summary);
+    void AppendHits(const QStringList& lines, const QList<CCompilerMessages::Message>& messages,
+                    const QStringList& paths);
+    void SetSummary(const QString& summary);
+
     QString GetSummary() const;
     QString GetText() const;
     // The messages that name a file found to open, in the order of the output.
@@ -51,6 +58,7 @@ private:
     void useFixedFont();
     void setMessages(const QList<CCompilerMessages::Message>& messages, const QString& folder);
     void markMessages();
+    void markMessage(const CCompilerMessages::Message& message);
     void markCurrent();
     int messageAtLine(int nLine) const;
     static void openAt(const QString& path, int nLine, int nColumn);
@@ -61,4 +69,5 @@ private:
     QStringList m_paths;
     int m_nCurrent = -1;
     bool m_bFixedFont = false;
+    int m_nSearchLines = 0;
 };
