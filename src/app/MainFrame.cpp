@@ -105,8 +105,7 @@ bool CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
     // Ctrl+C in the pane copies what is selected there, not in the document window.
     if (m_pBuildOutput && m_pBuildOutput->HasFocus() && m_pBuildOutput->OnCmdMsg(nID, code, pCmdUI))
         return true;
-    return CMDIFrameWnd::OnCmdMsg(nID, code, pCmdUI) ||
-           m_pFindInFiles->OnCmdMsg(nID, code, pCmdUI);
+    return CMDIFrameWnd::OnCmdMsg(nID, code, pCmdUI) || m_pFindInFiles->OnCmdMsg(nID, code, pCmdUI);
 }
 
 void CMainFrame::OnClose()

@@ -23,8 +23,9 @@ bool CBraceOutdent::TypeClosingBrace(QsciScintilla& edit, const QKeyEvent* event
     if (event->text() != QLatin1String("}") ||
         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
         edit.SendScintilla(Sci::SCI_GETSELECTIONS) != 1 ||
-        !edit.SendScintilla(Sci::SCI_GETSELECTIONEMPTY) || edit.SendScintilla(Sci::SCI_GETOVERTYPE) ||
-        edit.SendScintilla(Sci::SCI_GETREADONLY) || edit.isListActive() || AfxTextRoom(&edit) < 1)
+        !edit.SendScintilla(Sci::SCI_GETSELECTIONEMPTY) ||
+        edit.SendScintilla(Sci::SCI_GETOVERTYPE) || edit.SendScintilla(Sci::SCI_GETREADONLY) ||
+        edit.isListActive() || AfxTextRoom(&edit) < 1)
         return false;
     const long caret = edit.SendScintilla(Sci::SCI_GETCURRENTPOS);
     const long lineStart = edit.SendScintilla(
@@ -44,7 +45,8 @@ bool CBraceOutdent::TypeClosingBrace(QsciScintilla& edit, const QKeyEvent* event
             width = edit.SendScintilla(Sci::SCI_GETTABWIDTH);
         const long column = edit.SendScintilla(Sci::SCI_GETCOLUMN, U(caret));
         const long stop = (column - 1) / std::max(1L, width) * std::max(1L, width);
-        while (from > lineStart && char(edit.SendScintilla(Sci::SCI_GETCHARAT, U(from - 1))) == ' ' &&
+        while (from > lineStart &&
+               char(edit.SendScintilla(Sci::SCI_GETCHARAT, U(from - 1))) == ' ' &&
                edit.SendScintilla(Sci::SCI_GETCOLUMN, U(from)) > stop)
             --from;
     }

@@ -92,8 +92,8 @@ QList<CFileSearch::Hit> CFileSearch::SearchBytes(const QString& path, const QByt
                    hits);
         if (end >= bytes.size())
             break;
-        from = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2
-                                                                                              : 1);
+        from =
+            end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
         ++line;
     }
     return hits;
@@ -159,7 +159,8 @@ CFileSearch::Summary CFileSearch::Run(const std::atomic<bool>& stop,
             summary.hits = kMaxHits;
             summary.cut = true;
         }
-        if (batch.size() >= kBatchHits || (!batch.isEmpty() && sinceBatch.elapsed() >= kBatchMillis)) {
+        if (batch.size() >= kBatchHits ||
+            (!batch.isEmpty() && sinceBatch.elapsed() >= kBatchMillis)) {
             sink(batch);
             batch.clear();
             sinceBatch.restart();

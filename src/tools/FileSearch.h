@@ -24,7 +24,7 @@ public:
         QString patterns; // "*.java", several parted by ';', ',' or blanks
     };
     struct Hit {
-        QString path; // absolute
+        QString path;   // absolute
         int line = 0;   // from 1
         int column = 0; // from 1, in characters
         QString text;   // the line, cut to kMaxLineText characters

@@ -18,8 +18,7 @@ namespace {
 
 QString countText(int hits)
 {
-    return hits == 1 ? AfxLoadString(IDS_FIF_ONE_MATCH)
-                     : AfxLoadString(IDS_FIF_MATCHES).arg(hits);
+    return hits == 1 ? AfxLoadString(IDS_FIF_ONE_MATCH) : AfxLoadString(IDS_FIF_MATCHES).arg(hits);
 }
 
 } // namespace
@@ -111,8 +110,7 @@ void CFindInFiles::Start(const CFileSearch::Options& options)
                     this, [this, search, hits] { onHits(search, hits); }, Qt::QueuedConnection);
             });
         QMetaObject::invokeMethod(
-            this, [this, search, summary] { onFinished(search, summary); },
-            Qt::QueuedConnection);
+            this, [this, search, summary] { onFinished(search, summary); }, Qt::QueuedConnection);
     }));
     m_pThread->start();
 }

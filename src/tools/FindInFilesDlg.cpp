@@ -7,8 +7,8 @@
 #include "res/resource.h"
 #include "tools/FileSearch.h"
 
-#include <QFileInfo>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {

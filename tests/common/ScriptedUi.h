@@ -22,7 +22,7 @@ public:
 
     // Answers, consumed in order. An empty queue answers IDOK / cancel / the real dialog's result.
     QQueue<int> messageAnswers;
-    QQueue<QString> fileAnswers; // an empty string cancels the chooser
+    QQueue<QString> fileAnswers;   // an empty string cancels the chooser
     QQueue<QString> folderAnswers; // the same for the folder chooser
     QQueue<std::function<bool(QFont*)>> fontAnswers;
     QQueue<std::function<int(QDialog*)>>

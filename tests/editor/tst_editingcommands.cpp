@@ -108,16 +108,16 @@ void TestEditingCommands::commandIsOneUndoStep_data()
     const UINT remove = ID_EDIT_DELETELINE;
     const UINT up = ID_EDIT_MOVELINEUP;
     const UINT down = ID_EDIT_MOVELINEDOWN;
-    QTest::newRow("comment one line") << comment << QByteArray("a;\r\n  b|;\r\nc;")
-                                      << QByteArray("a;\r\n  // b;\r\nc;");
+    QTest::newRow("comment one line")
+        << comment << QByteArray("a;\r\n  b|;\r\nc;") << QByteArray("a;\r\n  // b;\r\nc;");
     QTest::newRow("comment at the least indent, blank lines kept")
         << comment << QByteArray("[  a;\n\n    b;\n|c;") << QByteArray("  // a;\n\n  //   b;\nc;");
     QTest::newRow("uncomment") << comment << QByteArray("[// a;\r\n  //b;|")
                                << QByteArray("a;\r\n  b;");
     QTest::newRow("partly commented lines are commented")
         << comment << QByteArray("[// a;\nb;|") << QByteArray("// // a;\n// b;");
-    QTest::newRow("duplicate CR LF line") << duplicate << QByteArray("a\r\nb|\r\nc")
-                                          << QByteArray("a\r\nb\r\nb\r\nc");
+    QTest::newRow("duplicate CR LF line")
+        << duplicate << QByteArray("a\r\nb|\r\nc") << QByteArray("a\r\nb\r\nb\r\nc");
     QTest::newRow("duplicate the last line with the line end above it")
         << duplicate << QByteArray("a\rb|") << QByteArray("a\rb\rb");
     QTest::newRow("duplicate the selected lines")
@@ -219,14 +219,16 @@ void TestEditingCommands::completionCandidates_data()
         << QList<QByteArray>{"count", "counter", "country"};
     QTest::newRow("case matters") << QByteArray("Value value valid") << QByteArray("va") << -1
                                   << QList<QByteArray>{"valid", "value"};
-    QTest::newRow("names with _ $ and digits")
-        << QByteArray("m_count $x1 m_c2") << QByteArray("m_") << -1
-        << QList<QByteArray>{"m_c2", "m_count"};
+    QTest::newRow("names with _ $ and digits") << QByteArray("m_count $x1 m_c2") << QByteArray("m_")
+                                               << -1 << QList<QByteArray>{"m_c2", "m_count"};
     QTest::newRow("the word being typed is left out")
         << QByteArray("abc ab") << QByteArray("ab") << 4 << QList<QByteArray>{"abc"};
     QTest::newRow("bytes beyond ASCII are letters")
-        << QByteArray("gr\xc3\xb6\xc3\x9f" "e gr") << QByteArray("gr") << 9
-        << QList<QByteArray>{QByteArray("gr\xc3\xb6\xc3\x9f" "e")};
+        << QByteArray("gr\xc3\xb6\xc3\x9f"
+                      "e gr")
+        << QByteArray("gr") << 9
+        << QList<QByteArray>{QByteArray("gr\xc3\xb6\xc3\x9f"
+                                        "e")};
 }
 
 void TestEditingCommands::completionCandidates()

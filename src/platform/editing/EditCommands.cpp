@@ -61,11 +61,16 @@ void CEditCommands::runEdit(const std::function<bool()>& edit)
 
 void CEditCommands::addLineCommands()
 {
-    OnCommand(ID_EDIT_DUPLICATELINE, [this] { runEdit([this] { return CLineCommands::DuplicateLines(m_edit); }); });
-    OnCommand(ID_EDIT_DELETELINE, [this] { runEdit([this] { return CLineCommands::DeleteLines(m_edit); }); });
-    OnCommand(ID_EDIT_MOVELINEUP, [this] { runEdit([this] { return CLineCommands::MoveLines(m_edit, true); }); });
-    OnCommand(ID_EDIT_MOVELINEDOWN, [this] { runEdit([this] { return CLineCommands::MoveLines(m_edit, false); }); });
-    OnCommand(ID_EDIT_COMPLETEWORD, [this] { runEdit([this] { return m_pCompletion->Complete(); }); });
+    OnCommand(ID_EDIT_DUPLICATELINE,
+              [this] { runEdit([this] { return CLineCommands::DuplicateLines(m_edit); }); });
+    OnCommand(ID_EDIT_DELETELINE,
+              [this] { runEdit([this] { return CLineCommands::DeleteLines(m_edit); }); });
+    OnCommand(ID_EDIT_MOVELINEUP,
+              [this] { runEdit([this] { return CLineCommands::MoveLines(m_edit, true); }); });
+    OnCommand(ID_EDIT_MOVELINEDOWN,
+              [this] { runEdit([this] { return CLineCommands::MoveLines(m_edit, false); }); });
+    OnCommand(ID_EDIT_COMPLETEWORD,
+              [this] { runEdit([this] { return m_pCompletion->Complete(); }); });
     OnCommand(ID_EDIT_TOGGLEBOOKMARK, [this] { m_pBookmarks->Toggle(); });
     OnCommand(ID_EDIT_NEXTBOOKMARK, [this] {
         if (!m_pBookmarks->Next())
@@ -76,7 +81,8 @@ void CEditCommands::addLineCommands()
             AfxUserInterface().Beep();
     });
     const auto withText = [this](CCmdUI* pCmdUI) { pCmdUI->Enable(m_view.GetBufferLength() > 0); };
-    for (UINT id : {ID_EDIT_DELETELINE, ID_EDIT_MOVELINEUP, ID_EDIT_MOVELINEDOWN, ID_EDIT_COMPLETEWORD})
+    for (UINT id :
+         {ID_EDIT_DELETELINE, ID_EDIT_MOVELINEUP, ID_EDIT_MOVELINEDOWN, ID_EDIT_COMPLETEWORD})
         OnUpdateCommandUI(id, withText);
 }
 
@@ -97,15 +103,18 @@ void CEditCommands::addViewCommands()
     OnCommand(ID_VIEW_ZOOMOUT, [this] { m_edit.SendScintilla(Sci::SCI_ZOOMOUT); });
     OnCommand(ID_VIEW_ZOOMRESET, [this] { m_edit.SendScintilla(Sci::SCI_SETZOOM, 0UL); });
     addToggle(
-        ID_VIEW_WHITESPACE, [this] { return m_edit.SendScintilla(Sci::SCI_GETVIEWWS) != Sci::SCWS_INVISIBLE; },
+        ID_VIEW_WHITESPACE,
+        [this] { return m_edit.SendScintilla(Sci::SCI_GETVIEWWS) != Sci::SCWS_INVISIBLE; },
         [this](bool on) {
-            m_edit.SendScintilla(Sci::SCI_SETVIEWWS, U(on ? Sci::SCWS_VISIBLEALWAYS : Sci::SCWS_INVISIBLE));
+            m_edit.SendScintilla(Sci::SCI_SETVIEWWS,
+                                 U(on ? Sci::SCWS_VISIBLEALWAYS : Sci::SCWS_INVISIBLE));
         });
     addToggle(
         ID_VIEW_INDENTGUIDES,
         [this] { return m_edit.SendScintilla(Sci::SCI_GETINDENTATIONGUIDES) != Sci::SC_IV_NONE; },
         [this](bool on) {
-            m_edit.SendScintilla(Sci::SCI_SETINDENTATIONGUIDES, U(on ? Sci::SC_IV_LOOKBOTH : Sci::SC_IV_NONE));
+            m_edit.SendScintilla(Sci::SCI_SETINDENTATIONGUIDES,
+                                 U(on ? Sci::SC_IV_LOOKBOTH : Sci::SC_IV_NONE));
         });
 }
 

@@ -36,12 +36,13 @@ private:
     void addViewCommands();
     void setUpFolding();
     void runEdit(const std::function<bool()>& edit);
-    void addToggle(UINT nID, const std::function<bool()>& isOn, const std::function<void(bool)>& set);
+    void addToggle(UINT nID, const std::function<bool()>& isOn,
+                   const std::function<void(bool)>& set);
     bool isActiveView() const;
 
     CEditView& m_view;
     QsciScintilla& m_edit;
     std::function<void()> m_afterChange;
-    CBookmarks* m_pBookmarks;         // a child of the control
-    CWordCompletion* m_pCompletion;   // a child of the control
+    CBookmarks* m_pBookmarks;       // a child of the control
+    CWordCompletion* m_pCompletion; // a child of the control
 };

@@ -102,7 +102,6 @@ void CWordCompletion::insert(const QByteArray& word)
     const QByteArray rest = word.mid(typed);
     if (rest.size() > AfxTextRoom(&m_edit))
         return;
-    m_edit.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(caret),
-                         rest.constData());
+    m_edit.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(caret), rest.constData());
     m_edit.SendScintilla(Sci::SCI_GOTOPOS, caret + long(rest.size()));
 }
