@@ -230,4 +230,6 @@ constexpr UINT IDS_POSITION_FORMAT = 30819;
 constexpr UINT IDS_POSITION_WIDEST = 30820;
 // After the name in the caption of a document window with unsaved changes.
 constexpr UINT IDS_MODIFIED_MARK = 30821;
+constexpr UINT IDS_FIF_ONE_FILE = 30822;
+constexpr UINT IDS_FIF_FILES = 30823;
 // ---- end of strings of Find in Files --------------------------------------------------------

@@ -61,7 +61,11 @@ void CFileSearch::searchLine(const QString& path, int nLine, const QString& line
                              QList<Hit>& hits) const
 {
     auto add = [&](qsizetype index) {
-        hits.append({path, nLine, columnOf(line, index), line.left(kMaxLineText)});
+        // The indent says nothing in a list of hits; the column still counts it.
+        qsizetype from = 0;
+        while (from < line.size() && (line[from] == u' ' || line[from] == u'\t'))
+            ++from;
+        hits.append({path, nLine, columnOf(line, index), line.mid(from, kMaxLineText)});
     };
     if (m_options.regularExpression) {
         QRegularExpressionMatchIterator it = m_regex.globalMatch(line);
@@ -146,7 +150,10 @@ CFileSearch::Summary CFileSearch::Run(const std::atomic<bool>& stop,
         }
         const QString path = it.next();
         QByteArray bytes;
-        if (!ReadRegularFile(path, &bytes)) {
+        const auto open = m_options.openTexts.constFind(it.fileInfo().canonicalFilePath());
+        if (open != m_options.openTexts.constEnd())
+            bytes = *open;
+        else if (!ReadRegularFile(path, &bytes)) {
             ++summary.skipped;
             continue;
         }

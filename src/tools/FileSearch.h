@@ -6,6 +6,7 @@
 // it only reads, and stops soon after it is asked to.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -22,6 +23,9 @@ public:
         bool matchCase = false;
         QString folder;
         QString patterns; // "*.java", several parted by ';', ',' or blanks
+        // The text of open documents by their canonical paths: searched in place of their
+        // files, so the hits are where the user sees them, unsaved changes and all.
+        QHash<QString, QByteArray> openTexts;
     };
     struct Hit {
         QString path;   // absolute

@@ -1,10 +1,13 @@
 #include "tools/FindInFiles.h"
 
+#include "platform/documents/DocManager.h"
 #include "platform/documents/Document.h"
+#include "platform/editing/EditView.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/windows/MDIChildWnd.h"
 #include "platform/windows/MDIFrameWnd.h"
 #include "platform/windows/View.h"
+#include "platform/windows/WinApp.h"
 #include "res/resource.h"
 #include "tools/BuildOutputPane.h"
 #include "tools/FindInFilesDlg.h"
@@ -19,6 +22,11 @@ namespace {
 QString countText(int hits)
 {
     return hits == 1 ? AfxLoadString(IDS_FIF_ONE_MATCH) : AfxLoadString(IDS_FIF_MATCHES).arg(hits);
+}
+
+QString filesText(int files)
+{
+    return files == 1 ? AfxLoadString(IDS_FIF_ONE_FILE) : AfxLoadString(IDS_FIF_FILES).arg(files);
 }
 
 } // namespace
@@ -74,8 +82,9 @@ void CFindInFiles::OnFindInFiles()
     dlg.m_bRegularExpression = m_last.regularExpression;
     if (dlg.DoModal() != IDOK)
         return;
-    m_last = {dlg.m_strText, dlg.m_bRegularExpression != 0, dlg.m_bMatchCase != 0,
-              QFileInfo(dlg.m_strFolder).absoluteFilePath(), dlg.m_strPatterns};
+    m_last = {dlg.m_strText,         dlg.m_bRegularExpression != 0,
+              dlg.m_bMatchCase != 0, QFileInfo(dlg.m_strFolder).absoluteFilePath(),
+              dlg.m_strPatterns,     {}};
     Start(m_last);
 }
 
@@ -91,7 +100,7 @@ QString CFindInFiles::HitLine(const CFileSearch::Hit& hit, const QString& folder
 void CFindInFiles::Start(const CFileSearch::Options& options)
 {
     endThread();
-    const int search = ++m_nSearch;
+    const int nSearch = ++m_nSearch;
     m_strFolder = options.folder;
     if (CBuildOutputPane* output = pane()) {
         output->BeginSearch(AfxLoadString(IDS_FIF_SEARCHING)
@@ -99,20 +108,36 @@ void CFindInFiles::Start(const CFileSearch::Options& options)
         output->show();
         output->raise();
     }
+    CFileSearch::Options search = options;
+    search.openTexts = openTexts();
     m_pStop = std::make_shared<std::atomic<bool>>(false);
     // The thread holds what it reads from: a copy of the options and its own stop flag.
     auto stop = m_pStop;
-    m_pThread.reset(QThread::create([this, search, options, stop] {
-        const CFileSearch searcher(options);
+    m_pThread.reset(QThread::create([this, nSearch, search, stop] {
+        const CFileSearch searcher(search);
         const CFileSearch::Summary summary =
-            searcher.Run(*stop, [this, search](const QList<CFileSearch::Hit>& hits) {
+            searcher.Run(*stop, [this, nSearch](const QList<CFileSearch::Hit>& hits) {
                 QMetaObject::invokeMethod(
-                    this, [this, search, hits] { onHits(search, hits); }, Qt::QueuedConnection);
+                    this, [this, nSearch, hits] { onHits(nSearch, hits); }, Qt::QueuedConnection);
             });
         QMetaObject::invokeMethod(
-            this, [this, search, summary] { onFinished(search, summary); }, Qt::QueuedConnection);
+            this, [this, nSearch, summary] { onFinished(nSearch, summary); }, Qt::QueuedConnection);
     }));
     m_pThread->start();
+}
+
+QHash<QString, QByteArray> CFindInFiles::openTexts() const
+{
+    QHash<QString, QByteArray> texts;
+    if (CWinApp* app = AfxGetApp(); app && app->GetDocManager()) {
+        for (const CDocument* doc : app->GetDocManager()->GetDocuments()) {
+            const auto* view = dynamic_cast<const CEditView*>(doc->GetFirstView());
+            const QString path = QFileInfo(doc->GetPathName()).canonicalFilePath();
+            if (view && !path.isEmpty())
+                texts.insert(path, view->GetBufferBytes());
+        }
+    }
+    return texts;
 }
 
 void CFindInFiles::onHits(int nSearch, const QList<CFileSearch::Hit>& hits)
@@ -145,7 +170,7 @@ void CFindInFiles::onFinished(int nSearch, const CFileSearch::Summary& summary)
     endThread();
     if (CBuildOutputPane* output = pane()) {
         QString text = AfxLoadString(summary.stopped ? IDS_FIF_STOPPED : IDS_FIF_DONE)
-                           .arg(countText(summary.hits), QString::number(summary.files));
+                           .arg(countText(summary.hits), filesText(summary.files));
         if (summary.skipped > 0)
             text += AfxLoadString(IDS_FIF_SKIPPED).arg(summary.skipped);
         if (summary.cut)

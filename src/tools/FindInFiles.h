@@ -37,6 +37,7 @@ private:
     CBuildOutputPane* pane() const;
     QString defaultFolder() const;
     QString selectedText() const;
+    QHash<QString, QByteArray> openTexts() const;
     void onHits(int nSearch, const QList<CFileSearch::Hit>& hits);
     void onFinished(int nSearch, const CFileSearch::Summary& summary);
     void endThread();

@@ -62,8 +62,8 @@ void CFindInFilesDlg::OnOK()
         }
     };
     QString error;
-    CFileSearch::Options options{m_strText, m_bRegularExpression != 0, m_bMatchCase != 0,
-                                 m_strFolder, m_strPatterns};
+    CFileSearch::Options options{
+        m_strText, m_bRegularExpression != 0, m_bMatchCase != 0, m_strFolder, m_strPatterns, {}};
     if (!CFileSearch(options).IsValid(&error)) {
         refuse(error.isEmpty() ? QString() : AfxFormatString1(IDS_FIF_BAD_REGEX, error),
                IDC_FIF_TEXT);

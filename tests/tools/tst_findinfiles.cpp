@@ -130,7 +130,7 @@ void TestFindInFiles::hitsInOneFile()
     QFETCH(bool, regex);
     QFETCH(bool, matchCase);
     QFETCH(QStringList, expected);
-    const CFileSearch search({text, regex, matchCase, QString(), QString()});
+    const CFileSearch search({text, regex, matchCase, QString(), QString(), {}});
     QString error;
     QVERIFY(search.IsValid(&error));
     const QList<CFileSearch::Hit> hits = search.SearchBytes("/f/A.java", bytes, 100);
@@ -146,15 +146,15 @@ void TestFindInFiles::patternsAndBadExpressions()
              (QStringList{"*.java", "*.html", "*.txt", "*.md"}));
     QCOMPARE(CFileSearch::Patterns(""), QStringList{"*"});
     QString error;
-    QVERIFY(!CFileSearch({"(unclosed", true, false, "/", "*"}).IsValid(&error));
+    QVERIFY(!CFileSearch({"(unclosed", true, false, "/", "*", {}}).IsValid(&error));
     QVERIFY(!error.isEmpty());
     error.clear();
-    QVERIFY(!CFileSearch({"", false, false, "/", "*"}).IsValid(&error));
+    QVERIFY(!CFileSearch({"", false, false, "/", "*", {}}).IsValid(&error));
     QVERIFY(error.isEmpty());
-    QVERIFY(CFileSearch({"(unclosed", false, false, "/", "*"}).IsValid(&error));
+    QVERIFY(CFileSearch({"(unclosed", false, false, "/", "*", {}}).IsValid(&error));
     // A line of a megabyte shows as its beginning only.
     const QList<CFileSearch::Hit> hits =
-        CFileSearch({"k", false, true, "/", "*"}).SearchBytes("/f", QByteArray(5000, 'k'), 1);
+        CFileSearch({"k", false, true, "/", "*", {}}).SearchBytes("/f", QByteArray(5000, 'k'), 1);
     QCOMPARE(hits.size(), 1);
     QCOMPARE(hits.front().text.size(), CFileSearch::kMaxLineText);
 }
@@ -171,7 +171,7 @@ void TestFindInFiles::walkReadsOnlyRegularFilesOfTheirSize()
     QVERIFY(!CFileSearch::ReadRegularFile(tree.path("Huge.java"), &bytes));
     QVERIFY(!CFileSearch::ReadRegularFile(tree.path("sub"), &bytes));
 
-    const CFileSearch search({"count", false, true, tree.dir.path(), "*.java"});
+    const CFileSearch search({"count", false, true, tree.dir.path(), "*.java", {}});
     std::atomic<bool> stop(false);
     QList<CFileSearch::Hit> hits;
     const CFileSearch::Summary summary =
@@ -190,7 +190,7 @@ void TestFindInFiles::aStopEndsTheWalk()
     for (int i = 0; i < 20; ++i)
         QVERIFY(Workbench::writeFile(dir.filePath(QStringLiteral("F%1.java").arg(i)),
                                      QByteArray(400, '\n').replace("\n", "hit\n")));
-    const CFileSearch search({"hit", false, true, dir.path(), "*.java"});
+    const CFileSearch search({"hit", false, true, dir.path(), "*.java", {}});
     std::atomic<bool> stop(true);
     int batches = 0;
     CFileSearch::Summary summary =
@@ -213,14 +213,15 @@ void TestFindInFiles::hitsInThePaneLeadToTheirLines()
     Workbench wb;
     CFindInFiles& find = wb.frame()->FindInFiles();
     QSignalSpy finished(&find, &CFindInFiles::finished);
-    find.Start({"count", false, true, tree.dir.path(), "*.java"});
+    find.Start({"count", false, true, tree.dir.path(), "*.java", {}});
     QVERIFY(finished.wait(10000));
     QVERIFY(!find.IsRunning());
     CBuildOutputPane* pane = wb.frame()->BuildOutputPane();
     QVERIFY(pane && pane->isVisible());
     QStringList lines = pane->GetText().split(u'\n');
     lines.sort();
-    QCOMPARE(lines, (QStringList{"A.java:2:9:     int count;", "sub/B.java:1:4: // count"}));
+    // The indent is left out of the text; the column still counts it.
+    QCOMPARE(lines, (QStringList{"A.java:2:9: int count;", "sub/B.java:1:4: // count"}));
     QVERIFY(pane->GetSummary().startsWith(QStringLiteral("2 matches in 3 files searched.")));
     QCOMPARE(pane->GetMessageCount(), 2);
     QVERIFY(!wb.frame()->IsCommandEnabled(ID_EDIT_STOPFINDINFILES));
@@ -252,6 +253,8 @@ void TestFindInFiles::dialogStartsInTheActiveFilesFolder()
     Workbench wb;
     CDocument* doc = wb.open(tree.path("sub/B.java"));
     QVERIFY(doc);
+    // An open document is searched as the user sees it, unsaved changes and all.
+    Workbench::type(doc, "count here\n");
     QString folderShown;
     QString patternShown;
     m_ui->modalAnswers.enqueue([&](QDialog* window) {
@@ -268,7 +271,10 @@ void TestFindInFiles::dialogStartsInTheActiveFilesFolder()
     QCOMPARE(folderShown, QFileInfo(tree.path("sub")).canonicalFilePath());
     QCOMPARE(patternShown, QStringLiteral("*.java"));
     QVERIFY(finished.wait(10000));
-    QCOMPARE(wb.frame()->BuildOutputPane()->GetText(), QStringLiteral("B.java:1:4: // count"));
+    QCOMPARE(wb.frame()->BuildOutputPane()->GetText(),
+             QStringLiteral("B.java:1:1: count here\nB.java:2:4: // count"));
+    QVERIFY(wb.frame()->BuildOutputPane()->GetSummary().startsWith(
+        QStringLiteral("2 matches in 2 files searched.")));
 
     // A folder that is not there is refused in the dialog, which stays open.
     m_ui->modalAnswers.enqueue([&](QDialog* window) {
