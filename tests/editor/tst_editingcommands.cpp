@@ -10,7 +10,9 @@
 #include "platform/editing/WordCompletion.h"
 #include "platform/windows/StatusBar.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -72,6 +74,7 @@ private slots:
     void closingBraceTakesOneIndentBack_data();
     void closingBraceTakesOneIndentBack();
 
+    void rectangularSelectionByKeysAndByAltDrag();
     void bookmarksToggleAndGoRound();
     void zoomBelongsToItsWindow();
     void whitespaceAndGuidesAreCheckedToggles();
@@ -294,6 +297,53 @@ void TestEditingCommands::closingBraceTakesOneIndentBack()
     QVERIFY(e.run(ID_EDIT_UNDO));
     QCOMPARE(e.bytes(), unmark(before).bytes);
     QCOMPARE(e.send(Sci::SCI_CANUNDO), 0L);
+}
+
+void TestEditingCommands::rectangularSelectionByKeysAndByAltDrag()
+{
+    Editor e;
+    startMarked(e, "abcd\nefgh\nijkl\n");
+    // Moved as the keys move it, so Down keeps the column.
+    e.send(Sci::SCI_CHARRIGHT);
+    e.edit().setFocus();
+    QTest::keyClick(&e.edit(), Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(&e.edit(), Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(&e.edit(), Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+    QVERIFY(e.send(Sci::SCI_SELECTIONISRECTANGLE));
+    QCOMPARE(e.edit().selectedText().remove(u'\r'), QStringLiteral("bc\nfg\n"));
+    // Typing replaces the column on every line, as one change.
+    QTest::keyClick(&e.edit(), Qt::Key_Delete);
+    QCOMPARE(e.bytes(), QByteArray("ad\neh\nijkl\n"));
+    QVERIFY(e.run(ID_EDIT_UNDO));
+    QCOMPARE(e.bytes(), QByteArray("abcd\nefgh\nijkl\n"));
+
+    // Alt and a drag of the mouse select a rectangle too.
+    e.send(Sci::SCI_GOTOPOS, 0);
+    QWidget* area = e.edit().viewport();
+    auto at = [&](long pos) {
+        return QPoint(int(e.send(Sci::SCI_POINTXFROMPOSITION, 0, pos)) + 1,
+                      int(e.send(Sci::SCI_POINTYFROMPOSITION, 0, pos)) + 2);
+    };
+    const QPoint from = at(1);
+    const QPoint to = at(5 + 5 + 3);
+    auto drag = [&](const QPoint& from, const QPoint& to) {
+        QMouseEvent press(QEvent::MouseButtonPress, from, area->mapToGlobal(from), Qt::LeftButton,
+                          Qt::LeftButton, Qt::AltModifier);
+        QApplication::sendEvent(area, &press);
+        QMouseEvent move(QEvent::MouseMove, to, area->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::AltModifier);
+        QApplication::sendEvent(area, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, area->mapToGlobal(to), Qt::LeftButton,
+                            Qt::NoButton, Qt::AltModifier);
+        QApplication::sendEvent(area, &release);
+    };
+    drag(from, to);
+    QVERIFY(e.send(Sci::SCI_SELECTIONISRECTANGLE));
+    QCOMPARE(e.edit().selectedText().remove(u'\r'), QStringLiteral("bc\nfg\njk\n"));
+    // A click with Alt only puts the caret there.
+    drag(at(7), at(7));
+    QCOMPARE(e.send(Sci::SCI_GETCURRENTPOS), 7L);
+    QVERIFY(e.send(Sci::SCI_GETSELECTIONEMPTY));
 }
 
 void TestEditingCommands::bookmarksToggleAndGoRound()

@@ -12,6 +12,8 @@
 #include "platform/windows/WinApp.h"
 #include "res/resource.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <Qsci/qsciscintilla.h>
 
 namespace {
@@ -33,6 +35,7 @@ CEditCommands::CEditCommands(CEditView& view, QsciScintilla& edit,
       m_pBookmarks(new CBookmarks(edit)), m_pCompletion(new CWordCompletion(edit))
 {
     setUpFolding();
+    edit.viewport()->installEventFilter(this);
     addLineCommands();
     addViewCommands();
     // A caret that moves, and a window that becomes the active one, show their place.
@@ -41,6 +44,27 @@ CEditCommands::CEditCommands(CEditView& view, QsciScintilla& edit,
 }
 
 CEditCommands::~CEditCommands() = default;
+
+bool CEditCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != m_edit.viewport() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+         type != QEvent::MouseButtonRelease))
+        return QObject::eventFilter(watched, event);
+    // Alt and a drag select a rectangle, as Alt+Shift and the arrows do. The component takes
+    // Ctrl for that on Linux (desktops there keep Alt and a drag for moving windows), so the
+    // mouse's Alt reaches it as Ctrl.
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const Qt::KeyboardModifiers mods = mouse->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier))
+        return QObject::eventFilter(watched, event);
+    QMouseEvent asCtrl(type, mouse->position(), mouse->scenePosition(), mouse->globalPosition(),
+                       mouse->button(), mouse->buttons(),
+                       (mods & ~Qt::AltModifier) | Qt::ControlModifier);
+    QCoreApplication::sendEvent(watched, &asCtrl);
+    return true;
+}
 
 void CEditCommands::setUpFolding()
 {

@@ -31,6 +31,9 @@ public:
     // Shows the caret's place in the status bar when the view is the active one.
     void ShowPosition();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void addLineCommands();
     void addViewCommands();
