@@ -77,6 +77,7 @@ private slots:
     void aStopEndsTheWalk();
     void hitsInThePaneLeadToTheirLines();
     void dialogStartsInTheActiveFilesFolder();
+    void browseChoosesTheFolder();
 
 private:
     ScriptedUi* m_ui = nullptr;
@@ -288,6 +289,30 @@ void TestFindInFiles::dialogStartsInTheActiveFilesFolder()
     wb.frame()->SendCommand(ID_EDIT_FINDINFILES);
     QCOMPARE(m_ui->messages.size(), 1);
     QVERIFY(m_ui->messages.front().text.contains(QStringLiteral("is not a folder")));
+}
+
+void TestFindInFiles::browseChoosesTheFolder()
+{
+    Tree tree;
+    QVERIFY(tree.make());
+    Workbench wb;
+    QString folderShown;
+    m_ui->folderAnswers << tree.path("sub/deeper") << QString();
+    m_ui->modalAnswers.enqueue([&](QDialog* window) {
+        DialogDriver::clear(window, IDC_FIF_FOLDER);
+        DialogDriver::type(window, IDC_FIF_FOLDER, tree.path("sub"));
+        DialogDriver::click(window, IDC_FIF_BROWSE);
+        folderShown = DialogDriver::text(window, IDC_FIF_FOLDER);
+        // Cancel in the chooser leaves the field as it was.
+        DialogDriver::click(window, IDC_FIF_BROWSE);
+        DialogDriver::click(window, IDCANCEL);
+        return window->result();
+    });
+    wb.frame()->SendCommand(ID_EDIT_FINDINFILES);
+    QCOMPARE(m_ui->folderRequests, (QStringList{tree.path("sub"), tree.path("sub/deeper")}));
+    QCOMPARE(folderShown, tree.path("sub/deeper"));
+    QVERIFY(!wb.frame()->FindInFiles().IsRunning());
+    QVERIFY(!wb.frame()->BuildOutputPane());
 }
 
 QTEST_MAIN(TestFindInFiles)

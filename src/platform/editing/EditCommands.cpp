@@ -75,12 +75,19 @@ void CEditCommands::setUpFolding()
                          long(Sci::SC_AUTOMATICFOLD_SHOW | Sci::SC_AUTOMATICFOLD_CHANGE));
 }
 
+void CEditCommands::beepUnless(bool bDone)
+{
+    // A command with nothing to do says so, as a search that finds nothing does.
+    if (!bDone)
+        AfxUserInterface().Beep();
+}
+
 void CEditCommands::runEdit(const std::function<bool()>& edit)
 {
-    if (edit())
+    const bool done = edit();
+    if (done)
         m_afterChange();
-    else
-        AfxUserInterface().Beep();
+    beepUnless(done);
 }
 
 void CEditCommands::addLineCommands()
@@ -96,14 +103,8 @@ void CEditCommands::addLineCommands()
     OnCommand(ID_EDIT_COMPLETEWORD,
               [this] { runEdit([this] { return m_pCompletion->Complete(); }); });
     OnCommand(ID_EDIT_TOGGLEBOOKMARK, [this] { m_pBookmarks->Toggle(); });
-    OnCommand(ID_EDIT_NEXTBOOKMARK, [this] {
-        if (!m_pBookmarks->Next())
-            AfxUserInterface().Beep();
-    });
-    OnCommand(ID_EDIT_PREVBOOKMARK, [this] {
-        if (!m_pBookmarks->Previous())
-            AfxUserInterface().Beep();
-    });
+    OnCommand(ID_EDIT_NEXTBOOKMARK, [this] { beepUnless(m_pBookmarks->Next()); });
+    OnCommand(ID_EDIT_PREVBOOKMARK, [this] { beepUnless(m_pBookmarks->Previous()); });
     const auto withText = [this](CCmdUI* pCmdUI) { pCmdUI->Enable(m_view.GetBufferLength() > 0); };
     for (UINT id :
          {ID_EDIT_DELETELINE, ID_EDIT_MOVELINEUP, ID_EDIT_MOVELINEDOWN, ID_EDIT_COMPLETEWORD})

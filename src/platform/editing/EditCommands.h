@@ -38,6 +38,7 @@ private:
     void addLineCommands();
     void addViewCommands();
     void setUpFolding();
+    static void beepUnless(bool bDone);
     void runEdit(const std::function<bool()>& edit);
     void addToggle(UINT nID, const std::function<bool()>& isOn,
                    const std::function<void(bool)>& set);
