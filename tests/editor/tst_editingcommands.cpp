@@ -65,6 +65,7 @@ private slots:
     void commandsThatCannotRunChangeNothing();
     void aLineCommandPastTheLimitIsRefusedWhole();
     void duplicatingTheOnlyLineUsesTheTextsLineEnd();
+    void toggleCommentKeepsTheCaretOrTheLines();
 
     void completionCandidates_data();
     void completionCandidates();
@@ -209,6 +210,24 @@ void TestEditingCommands::duplicatingTheOnlyLineUsesTheTextsLineEnd()
     QVERIFY(e.run(ID_EDIT_DUPLICATELINE));
     QCOMPARE(e.bytes(), "x" + eol + "x");
     QCOMPARE(e.caretLine(), 1L);
+}
+
+void TestEditingCommands::toggleCommentKeepsTheCaretOrTheLines()
+{
+    Editor e;
+    startMarked(e, "  int x|;\nint y;\n");
+    QVERIFY(e.run(ID_EDIT_TOGGLECOMMENT));
+    QCOMPARE(e.send(Sci::SCI_GETCURRENTPOS), long(QByteArray("  // int x").size()));
+    QVERIFY(e.send(Sci::SCI_GETSELECTIONEMPTY));
+    QVERIFY(e.run(ID_EDIT_TOGGLECOMMENT));
+    QCOMPARE(e.bytes(), QByteArray("  int x;\nint y;\n"));
+    QCOMPARE(e.send(Sci::SCI_GETCURRENTPOS), long(QByteArray("  int x").size()));
+    // A selection of lines stays on them, so a second toggle takes the comments back.
+    startMarked(e, "[a;\nb|;\nc;\n");
+    QVERIFY(e.run(ID_EDIT_TOGGLECOMMENT));
+    QCOMPARE(e.bytes(), QByteArray("// a;\n// b;\nc;\n"));
+    QVERIFY(e.run(ID_EDIT_TOGGLECOMMENT));
+    QCOMPARE(e.bytes(), QByteArray("a;\nb;\nc;\n"));
 }
 
 void TestEditingCommands::completionCandidates_data()

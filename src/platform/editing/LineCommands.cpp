@@ -141,9 +141,18 @@ bool CLineCommands::ToggleComment(QsciScintilla& edit, const QByteArray& prefix)
             result += line.left(indent) + prefix + ' ' + line.mid(indent);
         }
     }
+    const bool caretOnly = edit.SendScintilla(Sci::SCI_GETSELECTIONEMPTY) != 0;
+    const long caret = edit.SendScintilla(Sci::SCI_GETCURRENTPOS);
     if (!replace(edit, block.start, block.end, result))
         return false;
-    edit.SendScintilla(Sci::SCI_SETSEL, U(block.start), block.start + result.size());
+    if (caretOnly) {
+        // The caret stays with the text it stood in.
+        const long moved = caret + long(result.size() - text.size());
+        edit.SendScintilla(Sci::SCI_GOTOPOS, U(std::max(block.start, moved)));
+    } else {
+        // The lines stay selected, so the next toggle takes them back.
+        edit.SendScintilla(Sci::SCI_SETSEL, U(block.start), block.start + long(result.size()));
+    }
     return true;
 }
 
