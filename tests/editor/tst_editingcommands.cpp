@@ -542,8 +542,23 @@ void TestEditingCommands::newKeysReachTheirCommands()
     QCOMPARE(edit.SendScintilla(Sci::SCI_GETZOOM), 1L);
     QVERIFY(key(Qt::ControlModifier, Qt::Key_0));
     QCOMPARE(edit.SendScintilla(Sci::SCI_GETZOOM), 0L);
+    QVERIFY(key(Qt::ControlModifier, Qt::Key_Minus));
+    QCOMPARE(edit.SendScintilla(Sci::SCI_GETZOOM), -1L);
     QVERIFY(key(Qt::ControlModifier, Qt::Key_F2));
     QVERIFY(Workbench::view(doc)->EditCommands().Bookmarks().HasBookmark(0));
+    edit.SendScintilla(Sci::SCI_DOCUMENTEND);
+    QVERIFY(key(Qt::AltModifier, Qt::Key_PageDown));
+    QCOMPARE(edit.SendScintilla(Sci::SCI_GETCURRENTPOS), 0L);
+    edit.SendScintilla(Sci::SCI_DOCUMENTEND);
+    QVERIFY(key(Qt::AltModifier, Qt::Key_PageUp));
+    QCOMPARE(edit.SendScintilla(Sci::SCI_GETCURRENTPOS), 0L);
+    edit.SendScintilla(Sci::SCI_DOCUMENTEND);
+    Workbench::type(doc, "\nmain(); ma");
+    QVERIFY(key(Qt::ControlModifier, Qt::Key_Space));
+    QCOMPARE(Workbench::text(doc), QByteArray("// b\na\nmain(); main"));
+    Workbench::type(doc, "\n// ");
+    QVERIFY(key(Qt::ControlModifier, Qt::Key_Space)); // nothing typed: a beep
+    QCOMPARE(m_ui->beeps, 1);
 }
 
 QTEST_MAIN(TestEditingCommands)
