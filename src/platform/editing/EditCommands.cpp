@@ -32,10 +32,11 @@ auto U(long value)
 CEditCommands::CEditCommands(CEditView& view, QsciScintilla& edit,
                              std::function<void()> afterChange)
     : QObject(&view), m_view(view), m_edit(edit), m_afterChange(std::move(afterChange)),
-      m_pBookmarks(new CBookmarks(edit)), m_pCompletion(new CWordCompletion(edit))
+      m_pBookmarks(new CBookmarks(edit)), m_pCompletion(new CWordCompletion(edit)),
+      m_pViewport(edit.viewport())
 {
     setUpFolding();
-    edit.viewport()->installEventFilter(this);
+    m_pViewport->installEventFilter(this);
     addLineCommands();
     addViewCommands();
     // A caret that moves, and a window that becomes the active one, show their place.
@@ -47,10 +48,12 @@ CEditCommands::~CEditCommands() = default;
 
 bool CEditCommands::eventFilter(QObject* watched, QEvent* event)
 {
+    // The control may be on its way out: nothing of it is asked before a mouse event of its
+    // viewport is known to have come.
     const QEvent::Type type = event->type();
-    if (watched != m_edit.viewport() ||
-        (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-         type != QEvent::MouseButtonRelease))
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+         type != QEvent::MouseButtonRelease) ||
+        watched != m_pViewport)
         return QObject::eventFilter(watched, event);
     // Alt and a drag select a rectangle, as Alt+Shift and the arrows do. The component takes
     // Ctrl for that on Linux (desktops there keep Alt and a drag for moving windows), so the

@@ -49,4 +49,5 @@ private:
     std::function<void()> m_afterChange;
     CBookmarks* m_pBookmarks;       // a child of the control
     CWordCompletion* m_pCompletion; // a child of the control
+    QObject* m_pViewport;           // the control's, whose mouse events are looked at
 };
