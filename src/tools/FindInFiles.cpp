@@ -62,13 +62,19 @@ QString CFindInFiles::defaultFolder() const
 QString CFindInFiles::selectedText() const
 {
     const CMDIChildWnd* child = m_frame.MDIGetActive();
-    const auto* edit = child && child->GetActiveView()
-                           ? child->GetActiveView()->findChild<QsciScintilla*>()
-                           : nullptr;
-    if (!edit || !edit->hasSelectedText())
+    const auto* view = child ? dynamic_cast<const CEditView*>(child->GetActiveView()) : nullptr;
+    if (!view)
         return QString();
-    const QString text = edit->selectedText();
-    return text.contains(u'\n') || text.contains(u'\r') ? QString() : text;
+    // The selection's bytes, read from the text: the component's own selectedText() overruns
+    // its buffer on a rectangle, which is no text to search for anyway.
+    QsciScintilla& edit = view->GetEditCtrl();
+    if (edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS) != 1 ||
+        edit.SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE))
+        return QString();
+    const long start = edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const QByteArray bytes = view->GetBufferBytes().mid(start, end - start);
+    return bytes.contains('\n') || bytes.contains('\r') ? QString() : QString::fromUtf8(bytes);
 }
 
 void CFindInFiles::OnFindInFiles()

@@ -5,8 +5,10 @@
 #include "LoneEditor.h"
 #include "Workbench.h"
 #include "common/ScriptedUi.h"
+#include "platform/dialogs/FindState.h"
 #include "platform/editing/Bookmarks.h"
 #include "platform/editing/EditCommands.h"
+#include "platform/editing/FindReplaceDialog.h"
 #include "platform/editing/WordCompletion.h"
 #include "platform/windows/StatusBar.h"
 
@@ -42,6 +44,19 @@ Marked unmark(QByteArray text)
     m.caret = long(std::max<qsizetype>(caret, 0));
     m.anchor = anchor >= 0 ? long(anchor) : m.caret;
     return m;
+}
+
+// The text of every selection, one a line: the component's own selectedText() overruns its
+// buffer on a rectangle.
+QByteArray selectedBytes(const Editor& e)
+{
+    QByteArray text;
+    for (long i = 0; i < e.send(Sci::SCI_GETSELECTIONS); ++i) {
+        const long start = e.send(Sci::SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i));
+        const long end = e.send(Sci::SCI_GETSELECTIONNEND, static_cast<unsigned long>(i));
+        text += e.bytes().mid(start, end - start) + '\n';
+    }
+    return text;
 }
 
 void startMarked(Editor& e, const QByteArray& text)
@@ -329,7 +344,11 @@ void TestEditingCommands::rectangularSelectionByKeysAndByAltDrag()
     QTest::keyClick(&e.edit(), Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
     QTest::keyClick(&e.edit(), Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
     QVERIFY(e.send(Sci::SCI_SELECTIONISRECTANGLE));
-    QCOMPARE(e.edit().selectedText().remove(u'\r'), QStringLiteral("bc\nfg\n"));
+    QCOMPARE(selectedBytes(e), QByteArray("bc\nfg\n"));
+    // Find offers the last text searched for, not the rectangle.
+    CFindState state;
+    state.m_strFind = QStringLiteral("last");
+    QCOMPARE(CFindReplaceDialog::StartText(&e.edit(), state), QStringLiteral("last"));
     // Typing replaces the column on every line, as one change.
     QTest::keyClick(&e.edit(), Qt::Key_Delete);
     QCOMPARE(e.bytes(), QByteArray("ad\neh\nijkl\n"));
@@ -358,7 +377,7 @@ void TestEditingCommands::rectangularSelectionByKeysAndByAltDrag()
     };
     drag(from, to);
     QVERIFY(e.send(Sci::SCI_SELECTIONISRECTANGLE));
-    QCOMPARE(e.edit().selectedText().remove(u'\r'), QStringLiteral("bc\nfg\njk\n"));
+    QCOMPARE(selectedBytes(e), QByteArray("bc\nfg\njk\n"));
     // A click with Alt only puts the caret there.
     drag(at(7), at(7));
     QCOMPARE(e.send(Sci::SCI_GETCURRENTPOS), 7L);

@@ -68,6 +68,10 @@ CFindReplaceDialog* CFindReplaceDialog::Open(bool bFindOnly, QsciScintilla* pEdi
 
 QString CFindReplaceDialog::StartText(const QsciScintilla* pEdit, const CFindState& state)
 {
+    // The component's selectedText() overruns its buffer on a rectangle, and a column of text
+    // is no text to look for.
+    if (pEdit->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE))
+        return state.m_strFind;
     QString text = pEdit->selectedText();
     const auto lineBreak = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
         return c == QLatin1Char('\r') || c == QLatin1Char('\n');
