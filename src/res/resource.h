@@ -16,7 +16,7 @@ constexpr UINT IDD_EXECUTE_JAVA = 141;
 constexpr UINT IDD_MAKER_INFO = 143;
 constexpr UINT IDD_APPLETVIEWER = 148;
 constexpr UINT IDD_GOTOLINE = 150;
-constexpr UINT IDD_FINDINFILES = 151;
+constexpr UINT IDD_FINDINFILES = 158;
 constexpr UINT IDB_LOGO = 142;
 constexpr UINT IDP_PREVIEW_BAR = 30723;
 constexpr UINT IDD_PRINTING = 30722;
@@ -50,12 +50,12 @@ constexpr UINT IDC_APPLET_CHECK = 1027;
 constexpr UINT IDC_APPLET_JAVA_HOME = 1028;
 constexpr UINT IDC_CLASS_PATH = 1033;
 constexpr UINT IDC_LINE_NUMBER = 1034;
-constexpr UINT IDC_FIF_TEXT = 1040;
-constexpr UINT IDC_FIF_REGEX = 1041;
-constexpr UINT IDC_FIF_MATCH_CASE = 1042;
-constexpr UINT IDC_FIF_FOLDER = 1043;
-constexpr UINT IDC_FIF_BROWSE = 1044;
-constexpr UINT IDC_FIF_PATTERN = 1045;
+constexpr UINT IDC_FIF_TEXT = 1060;
+constexpr UINT IDC_FIF_REGEX = 1061;
+constexpr UINT IDC_FIF_MATCH_CASE = 1062;
+constexpr UINT IDC_FIF_FOLDER = 1063;
+constexpr UINT IDC_FIF_BROWSE = 1064;
+constexpr UINT IDC_FIF_PATTERN = 1065;
 
 // The system's own commands
 constexpr UINT ID_BUILD = 32771;

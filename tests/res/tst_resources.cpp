@@ -315,6 +315,7 @@ void TestResources::everyDialogTemplateExists_data()
     QTest::newRow("hint") << IDD_HINT << QStringLiteral("Arial") << 10;
     QTest::newRow("error") << IDD_ERROR << sans << 8;
     QTest::newRow("go to line") << IDD_GOTOLINE << sans << 8;
+    QTest::newRow("find in files") << IDD_FINDINFILES << sans << 8;
 }
 
 void TestResources::everyDialogTemplateExists()
