@@ -19,6 +19,7 @@
 #include "tools/BuildDlg.h"
 #include "tools/BuildOutputPane.h"
 #include "tools/ExecuteJavaDlg.h"
+#include "tools/FindInFiles.h"
 #include "tools/JdkCheck.h"
 #include "tools/RunSettingsDlg.h"
 #include "tools/ToolRun.h"
@@ -47,7 +48,7 @@ QByteArray readSource(const QString& path)
 
 } // namespace
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame() : m_pFindInFiles(std::make_unique<CFindInFiles>(*this))
 {
     // The homes stay empty until LoadSettings: it looks for the JDK only for a home the settings
     // file does not give, so a start with a complete file searches the disk for none.
@@ -114,6 +115,7 @@ int CMainFrame::OnCreate()
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, int(std::size(kIndicators))))
         return -1;
+    m_wndStatusBar.AddRightPane(ID_INDICATOR_POSITION, AfxLoadString(IDS_POSITION_WIDEST));
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY |
                              CBRS_SIZE_DYNAMIC);
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
@@ -153,7 +155,7 @@ bool CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
     // Ctrl+C in the pane copies what is selected there, not in the document window.
     if (m_pBuildOutput && m_pBuildOutput->HasFocus() && m_pBuildOutput->OnCmdMsg(nID, code, pCmdUI))
         return true;
-    return CMDIFrameWnd::OnCmdMsg(nID, code, pCmdUI);
+    return CMDIFrameWnd::OnCmdMsg(nID, code, pCmdUI) || m_pFindInFiles->OnCmdMsg(nID, code, pCmdUI);
 }
 
 void CMainFrame::OnClose()

@@ -8,6 +8,7 @@
 #include "settings/JdkLocator.h"
 
 #include <QString>
+#include <memory>
 
 class CAppletViewerDlg;
 class CBuildDlg;
@@ -16,6 +17,7 @@ class CBuildOutputPane;
 class CDocument;
 class CExecuteJavaDlg;
 class CToolRun;
+class CFindInFiles;
 struct CToolOutput;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -53,6 +55,7 @@ public:
     CToolRun* ToolRun() const { return m_pToolRun; }
     // Where F9 looks for a JDK to offer when the JDK home holds none.
     void SetJdkLocator(const CJdkLocator& locator) { m_jdkLocator = locator; }
+    CFindInFiles& FindInFiles() const { return *m_pFindInFiles; }
 
     QString m_strSwingHome;
     QString m_strJavaHome;
@@ -88,4 +91,5 @@ private:
     CToolRun* m_pToolRun = nullptr;             // a child of the window while it runs
     CJdkLocator m_jdkLocator;
     bool m_bSettingsFailureShown = false;
+    std::unique_ptr<CFindInFiles> m_pFindInFiles;
 };

@@ -1,5 +1,6 @@
 #include "editor/OrvalisView.h"
 
+#include "editor/BraceOutdent.h"
 #include "editor/GoToLineDlg.h"
 #include "editor/JavaAnnotations.h"
 #include "editor/JavaLexer.h"
@@ -7,6 +8,7 @@
 #include "platform/commands/CmdTarget.h"
 #include "platform/dialogs/UserInterface.h"
 #include "platform/documents/Document.h"
+#include "platform/editing/LineCommands.h"
 #include "platform/windows/MDIFrameWnd.h"
 #include "platform/windows/WinApp.h"
 #include "res/resource.h"
@@ -19,6 +21,10 @@
 
 COrvalisView::COrvalisView() : m_pJavaLexer(new CJavaLexer(this))
 {
+    // Blocks of braces and of comments fold; blank lines belong to the block they follow only
+    // inside it.
+    m_pJavaLexer->setFoldComments(true);
+    m_pJavaLexer->setFoldCompact(false);
     SetTextLexer(m_pJavaLexer);
     // The lexer has no style for annotations; they take the colour it gives the preprocessor,
     // which Java does not have.
@@ -32,6 +38,14 @@ COrvalisView::COrvalisView() : m_pJavaLexer(new CJavaLexer(this))
     OnCommand(ID_FONT, [this] { OnFont(); });
     OnCommand(ID_EDIT_GOTOLINE, [this] { OnEditGoToLine(); });
     OnUpdateCommandUI(ID_EDIT_GOTOLINE,
+                      [this](CCmdUI* pCmdUI) { pCmdUI->Enable(GetBufferLength() > 0); });
+    OnCommand(ID_EDIT_TOGGLECOMMENT, [this] {
+        if (CLineCommands::ToggleComment(GetEditCtrl(), "//"))
+            AfterOwnChange();
+        else
+            AfxUserInterface().Beep();
+    });
+    OnUpdateCommandUI(ID_EDIT_TOGGLECOMMENT,
                       [this](CCmdUI* pCmdUI) { pCmdUI->Enable(GetBufferLength() > 0); });
 }
 
@@ -50,9 +64,15 @@ void COrvalisView::OnInitialUpdate()
 
 bool COrvalisView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &GetEditCtrl() && event->type() == QEvent::KeyPress &&
-        typeIntoLongLines(static_cast<const QKeyEvent*>(event)))
-        return true;
+    if (watched == &GetEditCtrl() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (CBraceOutdent::TypeClosingBrace(GetEditCtrl(), key)) {
+            AfterOwnChange();
+            return true;
+        }
+        if (typeIntoLongLines(key))
+            return true;
+    }
     return CEditView::eventFilter(watched, event);
 }
 

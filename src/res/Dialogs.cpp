@@ -151,6 +151,20 @@ constexpr DlgItemRes kRunSettings[] = {
     {C::PushButton, IDCANCEL, "Cancel", 203, 192, 50, 14, DS_TABSTOP},
 };
 
+constexpr DlgItemRes kFindInFiles[] = {
+    {C::LText, 0, "Fi&nd what:", 7, 9, 50, 8, 0},
+    {C::Edit, IDC_FIF_TEXT, "", 60, 7, 193, 14, kEditStyle | DS_TABSTOP},
+    {C::LText, 0, "In &folder:", 7, 27, 50, 8, 0},
+    {C::Edit, IDC_FIF_FOLDER, "", 60, 25, 139, 14, kEditStyle | DS_TABSTOP},
+    {C::PushButton, IDC_FIF_BROWSE, "&Browse...", 203, 25, 50, 14, DS_TABSTOP},
+    {C::LText, 0, "File &types:", 7, 45, 50, 8, 0},
+    {C::Edit, IDC_FIF_PATTERN, "", 60, 43, 193, 14, kEditStyle | DS_TABSTOP},
+    {C::AutoCheckBox, IDC_FIF_MATCH_CASE, "Match &case", 60, 62, 80, 10, DS_TABSTOP},
+    {C::AutoCheckBox, IDC_FIF_REGEX, "Regular e&xpression", 145, 62, 108, 10, DS_TABSTOP},
+    {C::DefPushButton, IDOK, "Find", 147, 79, 50, 14, DS_TABSTOP},
+    {C::PushButton, IDCANCEL, "Cancel", 203, 79, 50, 14, DS_TABSTOP},
+};
+
 constexpr DialogRes kDialogs[] = {
     {IDD_ABOUTBOX, "About Orvalis", 217, 79, kDialogFace, kDialogPoints, kAbout},
     {IDD_BUILD, "Build Your Java", 282, 162, kDialogFace, kDialogPoints, kBuild},
@@ -162,6 +176,7 @@ constexpr DialogRes kDialogs[] = {
     {IDD_APPLETVIEWER, "Appletviewer", 186, 170, kDialogFace, kDialogPoints, kAppletViewer},
     {IDD_GOTOLINE, "Go To Line", 127, 49, kDialogFace, kDialogPoints, kGoToLine},
     {IDD_RUN_SETTINGS, "Run Settings", 260, 213, kDialogFace, kDialogPoints, kRunSettings},
+    {IDD_FINDINFILES, "Find in Files", 260, 100, kDialogFace, kDialogPoints, kFindInFiles},
 };
 
 } // namespace

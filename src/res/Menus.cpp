@@ -49,6 +49,19 @@ constexpr MenuItemRes kEdit[] = {
     {K::Command, "&Find\tCtrl+F", ID_EDIT_FIND},
     {K::Command, "&Replace\tCtrl+R", ID_EDIT_REPLACE},
     {K::Command, "&Go To Line...\tCtrl+G", ID_EDIT_GOTOLINE},
+    {K::Command, "Find in F&iles...\tCtrl+Shift+F", ID_EDIT_FINDINFILES},
+    {K::Command, "&Stop Find in Files", ID_EDIT_STOPFINDINFILES},
+    kSeparator,
+    {K::Command, "Toggle Co&mment\tCtrl+/", ID_EDIT_TOGGLECOMMENT},
+    {K::Command, "&Duplicate Line\tCtrl+D", ID_EDIT_DUPLICATELINE},
+    {K::Command, "Delete &Line\tCtrl+Shift+K", ID_EDIT_DELETELINE},
+    {K::Command, "Mo&ve Line Up\tAlt+Up", ID_EDIT_MOVELINEUP},
+    {K::Command, "Move Line Dow&n\tAlt+Down", ID_EDIT_MOVELINEDOWN},
+    {K::Command, "Complete W&ord\tCtrl+Space", ID_EDIT_COMPLETEWORD},
+    kSeparator,
+    {K::Command, "Toggle &Bookmark\tCtrl+F2", ID_EDIT_TOGGLEBOOKMARK},
+    {K::Command, "Ne&xt Bookmark\tAlt+PgDn", ID_EDIT_NEXTBOOKMARK},
+    {K::Command, "Previous Boo&kmark\tAlt+PgUp", ID_EDIT_PREVBOOKMARK},
 };
 
 constexpr MenuItemRes kViewFrame[] = {
@@ -63,6 +76,13 @@ constexpr MenuItemRes kViewDocument[] = {
     {K::Command, "&Build Output", ID_VIEW_BUILD_OUTPUT},
     kSeparator,
     {K::Command, "&Change Font", ID_VIEW_CHANGEFONT},
+    kSeparator,
+    {K::Command, "Zoom &In\tCtrl+=", ID_VIEW_ZOOMIN},
+    {K::Command, "Zoom &Out\tCtrl+-", ID_VIEW_ZOOMOUT},
+    {K::Command, "&Reset Zoom\tCtrl+0", ID_VIEW_ZOOMRESET},
+    kSeparator,
+    {K::Command, "&Whitespace", ID_VIEW_WHITESPACE},
+    {K::Command, "Indentation &Guides", ID_VIEW_INDENTGUIDES},
 };
 
 constexpr MenuItemRes kWindow[] = {

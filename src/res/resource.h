@@ -17,6 +17,7 @@ constexpr UINT IDD_MAKER_INFO = 143;
 constexpr UINT IDD_APPLETVIEWER = 148;
 constexpr UINT IDD_GOTOLINE = 150;
 constexpr UINT IDD_RUN_SETTINGS = 151;
+constexpr UINT IDD_FINDINFILES = 158;
 constexpr UINT IDB_LOGO = 142;
 constexpr UINT IDP_PREVIEW_BAR = 30723;
 constexpr UINT IDD_PRINTING = 30722;
@@ -61,6 +62,12 @@ constexpr UINT IDC_RUN_APPLET_HEIGHT = 1042;
 constexpr UINT IDC_RUN_COMPILE_ALL = 1043;
 constexpr UINT IDC_RUN_RESET = 1044;
 constexpr UINT IDC_RUN_ROOT = 1045;
+constexpr UINT IDC_FIF_TEXT = 1060;
+constexpr UINT IDC_FIF_REGEX = 1061;
+constexpr UINT IDC_FIF_MATCH_CASE = 1062;
+constexpr UINT IDC_FIF_FOLDER = 1063;
+constexpr UINT IDC_FIF_BROWSE = 1064;
+constexpr UINT IDC_FIF_PATTERN = 1065;
 
 // The system's own commands
 constexpr UINT ID_BUILD = 32771;
@@ -78,6 +85,25 @@ constexpr UINT ID_PREV_MESSAGE = 32796;
 constexpr UINT ID_JAVA_BUILDRUN = 32797;
 constexpr UINT ID_JAVA_STOP = 32798;
 constexpr UINT ID_JAVA_RUNSETTINGS = 32799;
+// The editing commands a programmer's editor has beyond the plain edit control.
+constexpr UINT ID_EDIT_TOGGLECOMMENT = 32850;
+constexpr UINT ID_EDIT_DUPLICATELINE = 32851;
+constexpr UINT ID_EDIT_DELETELINE = 32852;
+constexpr UINT ID_EDIT_MOVELINEUP = 32853;
+constexpr UINT ID_EDIT_MOVELINEDOWN = 32854;
+constexpr UINT ID_EDIT_COMPLETEWORD = 32855;
+constexpr UINT ID_EDIT_TOGGLEBOOKMARK = 32856;
+constexpr UINT ID_EDIT_NEXTBOOKMARK = 32857;
+constexpr UINT ID_EDIT_PREVBOOKMARK = 32858;
+constexpr UINT ID_EDIT_FINDINFILES = 32859;
+constexpr UINT ID_EDIT_STOPFINDINFILES = 32860;
+constexpr UINT ID_VIEW_ZOOMIN = 32861;
+constexpr UINT ID_VIEW_ZOOMOUT = 32862;
+constexpr UINT ID_VIEW_ZOOMRESET = 32863;
+constexpr UINT ID_VIEW_WHITESPACE = 32864;
+constexpr UINT ID_VIEW_INDENTGUIDES = 32865;
+// The pane at the right end of the status bar with the caret's line and column.
+constexpr UINT ID_INDICATOR_POSITION = 32866;
 constexpr UINT ID_INDICATOR_NOTICE = 61447;
 
 // The framework's standard commands
@@ -248,3 +274,21 @@ constexpr UINT IDP_FILE_CHANGED_RELOAD = 30810;
 constexpr UINT IDP_FILE_GONE = 30811;
 constexpr UINT IDP_FILE_CHANGED_SAVE = 30812;
 // ---- end of strings of files changed on disk -------------------------------------------------
+// ---- Strings of Find in Files ---------------------------------------------------------------
+constexpr UINT IDS_FIF_SEARCHING = 30860;
+constexpr UINT IDS_FIF_DONE = 30861;
+constexpr UINT IDS_FIF_STOPPED = 30862;
+constexpr UINT IDS_FIF_NO_FOLDER = 30863;
+constexpr UINT IDS_FIF_BAD_REGEX = 30864;
+constexpr UINT IDS_FIF_ONE_MATCH = 30865;
+constexpr UINT IDS_FIF_MATCHES = 30866;
+constexpr UINT IDS_FIF_SKIPPED = 30867;
+constexpr UINT IDS_FIF_CHOOSE_FOLDER = 30868;
+// The line and column pane's text, and the widest text it is sized for.
+constexpr UINT IDS_POSITION_FORMAT = 30869;
+constexpr UINT IDS_POSITION_WIDEST = 30870;
+// After the name in the caption of a document window with unsaved changes.
+constexpr UINT IDS_MODIFIED_MARK = 30871;
+constexpr UINT IDS_FIF_ONE_FILE = 30872;
+constexpr UINT IDS_FIF_FILES = 30873;
+// ---- end of strings of Find in Files --------------------------------------------------------

@@ -165,14 +165,55 @@ void CBuildOutputPane::setMessages(const QList<CCompilerMessages::Message>& mess
 
 void CBuildOutputPane::markMessages()
 {
+    for (const CCompilerMessages::Message& message : m_messages)
+        markMessage(message);
+}
+
+void CBuildOutputPane::markMessage(const CCompilerMessages::Message& message)
+{
     // The first line of each message looks like a link: that is where a double-click goes.
     QTextCharFormat link;
     link.setFontUnderline(true);
-    for (const CCompilerMessages::Message& message : m_messages) {
-        QTextCursor cursor(m_pText->document()->findBlockByNumber(message.firstLine));
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(link);
+    QTextCursor cursor(m_pText->document()->findBlockByNumber(message.firstLine));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(link);
+}
+
+void CBuildOutputPane::BeginSearch(const QString& summary, const QString& folder)
+{
+    useFixedFont();
+    SetSummary(summary);
+    m_pText->setCurrentCharFormat(QTextCharFormat());
+    m_pText->clear();
+    m_nSearchLines = 0;
+    setMessages({}, folder);
+}
+
+void CBuildOutputPane::AppendHits(const QStringList& lines,
+                                  const QList<CCompilerMessages::Message>& messages,
+                                  const QStringList& paths)
+{
+    if (lines.isEmpty())
+        return;
+    // A batch goes in at the end, where the caret is not: the links keep their own format.
+    QTextCursor end(m_pText->document());
+    end.movePosition(QTextCursor::End);
+    end.setCharFormat(QTextCharFormat());
+    end.insertText((m_nSearchLines > 0 ? QStringLiteral("\n") : QString()) + lines.join(u'\n'));
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        CCompilerMessages::Message message = messages[i];
+        message.firstLine = message.lastLine = m_nSearchLines + message.firstLine;
+        m_messages << message;
+        m_paths << paths[i];
+        markMessage(message);
     }
+    m_nSearchLines += int(lines.size());
+}
+
+void CBuildOutputPane::SetSummary(const QString& summary)
+{
+    m_pSummary->setText(summary);
+    m_pSummary->setVisible(!summary.isEmpty());
 }
 
 void CBuildOutputPane::markCurrent()

@@ -24,6 +24,14 @@ public:
     // pane for.
     bool ShowOutput(const CToolOutput& output, Mode mode);
 
+    // Find in Files: the pane is emptied and shows the summary; hits come in batches after,
+    // each line a message that leads to its place (paths absolute, one per message), when the
+    // file lies below the searched folder as a message of a run must lie below the run's.
+    void BeginSearch(const QString& summary, const QString& folder);
+    void AppendHits(const QStringList& lines, const QList<CCompilerMessages::Message>& messages,
+                    const QStringList& paths);
+    void SetSummary(const QString& summary);
+
     QString GetSummary() const;
     QString GetText() const;
     // The messages that name a file found to open, in the order of the output.
@@ -51,6 +59,7 @@ private:
     void useFixedFont();
     void setMessages(const QList<CCompilerMessages::Message>& messages, const QString& folder);
     void markMessages();
+    void markMessage(const CCompilerMessages::Message& message);
     void markCurrent();
     int messageAtLine(int nLine) const;
     static void openAt(const QString& path, int nLine, int nColumn);
@@ -63,4 +72,5 @@ private:
     QString m_strFolder;
     int m_nCurrent = -1;
     bool m_bFixedFont = false;
+    int m_nSearchLines = 0;
 };

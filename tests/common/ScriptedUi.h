@@ -23,7 +23,8 @@ public:
 
     // Answers, consumed in order. An empty queue answers IDOK / cancel / the real dialog's result.
     QQueue<int> messageAnswers;
-    QQueue<QString> fileAnswers; // an empty string cancels the chooser
+    QQueue<QString> fileAnswers;   // an empty string cancels the chooser
+    QQueue<QString> folderAnswers; // the same for the folder chooser
     QQueue<std::function<bool(QFont*)>> fontAnswers;
     QQueue<std::function<int(QDialog*)>>
         modalAnswers; // drives a built dialog; usually returns dialog->result()
@@ -33,6 +34,7 @@ public:
     // What was asked.
     QList<MessageRecord> messages;
     QList<FileChooserRequest> fileRequests;
+    QList<QString> folderRequests; // the folder each folder chooser started in
     QStringList commandLines;
     // The log file named with each command line (empty when none was).
     QStringList commandLogs;
@@ -58,6 +60,14 @@ public:
             return false;
         *path = fileAnswers.dequeue();
         return !path->isEmpty();
+    }
+    bool ChooseFolder(QWidget*, const QString&, QString* folder) override
+    {
+        folderRequests.append(*folder);
+        if (folderAnswers.isEmpty())
+            return false;
+        *folder = folderAnswers.dequeue();
+        return !folder->isEmpty();
     }
     bool ChooseFont(QWidget*, QFont* font) override
     {

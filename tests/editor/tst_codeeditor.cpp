@@ -139,8 +139,12 @@ void TestCodeEditor::lineNumbersMarginFitsTheLineCount()
                                       digits.toLatin1().constData());
     };
     QCOMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(widest));
-    // The other margins stay closed.
-    for (unsigned long margin = 1; margin < 5; ++margin)
+    // Beside the numbers the bookmarks' margin and the fold margin; the other margins stay
+    // closed.
+    QVERIFY(e.send(Sci::SCI_GETMARGINWIDTHN, 1) > 0);
+    QVERIFY(e.send(Sci::SCI_GETMARGINWIDTHN, 2) > 0);
+    QCOMPARE(int(e.send(Sci::SCI_GETMARGINMASKN, 2)), int(Sci::SC_MASK_FOLDERS));
+    for (unsigned long margin = 3; margin < 5; ++margin)
         QCOMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, margin), 0L);
     // A line more grows the margin when it takes a digit more, and a line less shrinks it back.
     e.send(Sci::SCI_DOCUMENTEND);

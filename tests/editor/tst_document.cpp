@@ -428,15 +428,15 @@ void TestDocument::closingOneOfTwoWindowsAsksNothing()
     wb.docTemplate().InitialUpdateFrame(second, doc);
     QCOMPARE(doc->GetViews().size(), size_t(2));
     QCOMPARE(doc->GetViews().back()->GetParentFrame(), second);
-    QCOMPARE(first->windowTitle(), QStringLiteral("Source File (Java) 1:1"));
-    QCOMPARE(second->windowTitle(), QStringLiteral("Source File (Java) 1:2"));
+    QCOMPARE(first->windowTitle(), QStringLiteral("Source File (Java) 1:1 *"));
+    QCOMPARE(second->windowTitle(), QStringLiteral("Source File (Java) 1:2 *"));
 
     first->close();
     QVERIFY(m_ui->messages.isEmpty());
     QCOMPARE(wb.documents().size(), size_t(1));
     QCOMPARE(doc->GetViews().size(), size_t(1));
     QCOMPARE(wb.windows(), QList<QMdiSubWindow*>{second});
-    QCOMPARE(second->windowTitle(), QStringLiteral("Source File (Java) 1"));
+    QCOMPARE(second->windowTitle(), QStringLiteral("Source File (Java) 1 *"));
     QVERIFY(doc->IsModified());
 
     m_ui->messageAnswers << IDNO;

@@ -286,8 +286,8 @@ void TestViewTools::windowsOfOneDocumentShareTheText()
     Workbench::type(doc, "class A {\r\n");
     QVERIFY(wb.frame()->SendCommand(ID_WINDOW_NEW));
     QCOMPARE(wb.windows().size(), 2);
-    QCOMPARE(wb.windows()[0]->windowTitle(), QStringLiteral("Source File (Java) 1:1"));
-    QCOMPARE(wb.windows()[1]->windowTitle(), QStringLiteral("Source File (Java) 1:2"));
+    QCOMPARE(wb.windows()[0]->windowTitle(), QStringLiteral("Source File (Java) 1:1 *"));
+    QCOMPARE(wb.windows()[1]->windowTitle(), QStringLiteral("Source File (Java) 1:2 *"));
     COrvalisView* second = orvalisView(doc, 1);
     QCOMPARE(second->GetBufferBytes(), QByteArray("class A {\r\n"));
 
@@ -351,7 +351,7 @@ void TestViewTools::closingTheFirstOfTwoWindowsKeepsTheText()
     Workbench::flushDeletes();
     QVERIFY(m_ui->messages.isEmpty()); // not the last window: nothing asked
     QCOMPARE(wb.windows().size(), 1);
-    QCOMPARE(wb.windows()[0]->windowTitle(), QStringLiteral("Source File (Java) 1"));
+    QCOMPARE(wb.windows()[0]->windowTitle(), QStringLiteral("Source File (Java) 1 *"));
     QCOMPARE(Workbench::text(doc), QByteArray("class B {}\r\n"));
     Workbench::type(doc, "x");
     QCOMPARE(Workbench::text(doc), QByteArray("xclass B {}\r\n"));

@@ -2,6 +2,7 @@
 #include "res/resource.h"
 
 #include <QImage>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -65,8 +66,15 @@ std::optional<Key> parseShownKey(const QString& shown)
         else
             return std::nullopt;
     }
+    // Keys named by a word, and the punctuation keys by the character of the US layout.
+    static const QMap<QString, uint16_t> named{
+        {"Space", 0x20}, {"PgUp", 0x21}, {"PgDn", 0x22}, {"Up", 0x26},
+        {"Down", 0x28},  {"=", 0xBB},    {"-", 0xBD},    {"/", 0xBF},
+    };
     const QString last = parts.last();
-    if (last.size() == 1 && last[0].isUpper())
+    if (named.contains(last))
+        key.vk = named.value(last);
+    else if (last.size() == 1 && (last[0].isUpper() || last[0].isDigit()))
         key.vk = last[0].unicode();
     else if (last.startsWith(QLatin1Char('F')) && last.mid(1).toInt() > 0)
         key.vk = uint16_t(0x6F + last.mid(1).toInt());
@@ -307,6 +315,7 @@ void TestResources::everyDialogTemplateExists_data()
     QTest::newRow("hint") << IDD_HINT << QStringLiteral("Arial") << 10;
     QTest::newRow("error") << IDD_ERROR << sans << 8;
     QTest::newRow("go to line") << IDD_GOTOLINE << sans << 8;
+    QTest::newRow("find in files") << IDD_FINDINFILES << sans << 8;
 }
 
 void TestResources::everyDialogTemplateExists()

@@ -195,6 +195,19 @@ bool CUserInterface::ChooseFile(QWidget* owner, const FileChooserRequest& reques
     }
 }
 
+bool CUserInterface::ChooseFolder(QWidget* owner, const QString& title, QString* folder)
+{
+    QFileDialog dialog(ownerOr(owner), title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!folder->isEmpty())
+        dialog.setDirectory(*folder);
+    if (execOver(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    *folder = QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+    return true;
+}
+
 bool CUserInterface::ChooseFont(QWidget* owner, QFont* font)
 {
     // Our own dialog rather than the desktop's, so that its effects (underline, strike-out) can

@@ -45,6 +45,8 @@ public:
     virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, UINT type);
     // True when the user confirmed a file; *path is then its absolute path.
     virtual bool ChooseFile(QWidget* owner, const FileChooserRequest& request, QString* path);
+    // Starts in *folder; true and *folder set to the absolute path of the folder chosen.
+    virtual bool ChooseFolder(QWidget* owner, const QString& title, QString* folder);
     // Starts from *font; true and *font set when the user pressed OK.
     virtual bool ChooseFont(QWidget* owner, QFont* font);
     virtual bool PrintDialog(QWidget* owner, QPrinter* printer);

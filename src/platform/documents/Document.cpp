@@ -56,7 +56,10 @@ CDocument::~CDocument()
 
 void CDocument::SetModifiedFlag(bool bModified)
 {
+    const bool bChanged = m_bModified != bModified;
     m_bModified = bModified;
+    if (bChanged)
+        UpdateFrameCounts();
     if (!bModified)
         return;
     if (CWinApp* app = AfxGetApp())

@@ -30,7 +30,8 @@ public:
     virtual void SetPathName(const QString& path, bool bAddToMRU = true);
 
     bool IsModified() const { return m_bModified; }
-    // A change is also kept against a kill or a crash, a few seconds later.
+    // A change of the flag shows in the captions of the document's windows; a change of the
+    // text is also kept against a kill or a crash, a few seconds later.
     void SetModifiedFlag(bool bModified = true);
 
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }

@@ -34,6 +34,11 @@ CEditCtrl::CEditCtrl(QWidget* pParent) : QsciScintilla(pParent)
     // this one does the same brace matching and counts only while the signal has a listener.
     disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CEditCtrl::updateUi);
+    // Zoomed numbers need a margin of their zoomed width.
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        m_nNumberDigits = 0;
+        updateLineNumberWidth();
+    });
 }
 
 void CEditCtrl::updateUi()

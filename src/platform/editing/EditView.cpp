@@ -6,6 +6,7 @@
 #include "platform/documents/Archive.h"
 #include "platform/documents/Document.h"
 #include "platform/editing/EditAccessibility.h"
+#include "platform/editing/EditCommands.h"
 #include "platform/editing/EditCtrl.h"
 #include "platform/editing/FindReplaceDialog.h"
 #include "platform/editing/LineEnds.h"
@@ -81,9 +82,17 @@ CEditView::CEditView() : m_pEdit(new CEditCtrl(this))
     m_pEdit->installEventFilter(this);
     addEditCommands();
     addFindAndPrintCommands();
+    m_pCommands = new CEditCommands(*this, *m_pEdit, [this] { afterChange(); });
 }
 
 CEditView::~CEditView() = default;
+
+bool CEditView::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
+{
+    if (DispatchOwn(nID, code, pCmdUI) || m_pCommands->OnCmdMsg(nID, code, pCmdUI))
+        return true;
+    return CView::OnCmdMsg(nID, code, pCmdUI);
+}
 
 QsciScintilla& CEditView::GetEditCtrl() const
 {
@@ -133,8 +142,11 @@ bool CEditView::eventFilter(QObject* watched, QEvent* event)
 {
     // The editor keeps the tab width with the text, which windows of one document share; the
     // window the user works in gets the tab stops of its own font back.
-    if (watched == m_pEdit && event->type() == QEvent::FocusIn)
+    if (watched == m_pEdit && event->type() == QEvent::FocusIn) {
         UpdateTabStops(GetViewFont());
+        if (m_pCommands)
+            m_pCommands->ShowPosition();
+    }
     return CView::eventFilter(watched, event);
 }
 

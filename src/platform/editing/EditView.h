@@ -15,6 +15,7 @@
 
 class CArchive;
 class CEditAccessibility;
+class CEditCommands;
 class CEditCtrl;
 class CPrintJob;
 class QFont;
@@ -59,6 +60,10 @@ public:
     int GetCaretLine() const override;
     // Puts the caret at the start of the line, the last one when the text has fewer.
     void SetCaretLine(int nLine) override;
+    // The view's own commands first, then the editor's line, bookmark and zoom commands, then
+    // the document's.
+    bool OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI) override;
+    CEditCommands& EditCommands() const { return *m_pCommands; }
 
     void OnEditFind();
     void OnEditReplace();
@@ -74,6 +79,8 @@ protected:
 
     // The text changed; the document is modified from now on.
     virtual void OnEditChange();
+    // What follows from a change the view made itself, at once.
+    void AfterOwnChange() { afterChange(); }
 
     void OnEditUndo();
     void OnEditRedo();
@@ -101,6 +108,7 @@ private:
 
     CEditCtrl* m_pEdit;
     std::unique_ptr<CEditAccessibility> m_pAccessibility;
+    CEditCommands* m_pCommands = nullptr; // a child of the view
     bool m_bAfterChangePending = false;
     int m_nLines = 1;
     int m_nLimitText = kMaxText;

@@ -84,6 +84,10 @@ QString CFindReplaceDialog::selectedBytesAsText(const QsciScintilla* pEdit)
 
 QString CFindReplaceDialog::StartText(const QsciScintilla* pEdit, const CFindState& state)
 {
+    // The component's selected text overruns its buffer on a rectangle, and a column of text
+    // is no text to look for.
+    if (pEdit->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE))
+        return state.m_strFind;
     QString text = selectedBytesAsText(pEdit);
     const auto lineBreak = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
         return c == QLatin1Char('\r') || c == QLatin1Char('\n');

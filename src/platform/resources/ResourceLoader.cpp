@@ -41,14 +41,27 @@ Qt::Key virtualKeyToQt(uint16_t vk)
         return Qt::Key_Return;
     case 0x1B:
         return Qt::Key_Escape;
+    case 0x20:
+        return Qt::Key_Space;
     case 0x21:
         return Qt::Key_PageUp;
     case 0x22:
         return Qt::Key_PageDown;
+    case 0x26:
+        return Qt::Key_Up;
+    case 0x28:
+        return Qt::Key_Down;
     case 0x2D:
         return Qt::Key_Insert;
     case 0x2E:
         return Qt::Key_Delete;
+    // The punctuation keys of the US layout, named by the character they type unshifted.
+    case 0xBB:
+        return Qt::Key_Equal;
+    case 0xBD:
+        return Qt::Key_Minus;
+    case 0xBF:
+        return Qt::Key_Slash;
     default:
         return Qt::Key_unknown;
     }

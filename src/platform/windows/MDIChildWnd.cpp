@@ -77,7 +77,11 @@ CDocument* CMDIChildWnd::GetActiveDocument() const
 
 void CMDIChildWnd::OnUpdateFrameTitle(const QString& title, int nWindow)
 {
-    setWindowTitle(nWindow > 0 ? QStringLiteral("%1:%2").arg(title).arg(nWindow) : title);
+    QString caption = nWindow > 0 ? QStringLiteral("%1:%2").arg(title).arg(nWindow) : title;
+    // A document with unsaved changes says so in its windows; the main caption stays as it is.
+    if (const CDocument* doc = GetActiveDocument(); doc && doc->IsModified())
+        caption += AfxLoadString(IDS_MODIFIED_MARK);
+    setWindowTitle(caption);
     if (CMDIFrameWnd* main = AfxGetMainWnd(); main && main->MDIGetActive() == this)
         main->OnUpdateFrameTitle();
 }

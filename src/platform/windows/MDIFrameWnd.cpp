@@ -68,6 +68,9 @@ int CMDIFrameWnd::OnCreate()
         const CMDIChildWnd* child = MDIGetActive();
         m_pMenus->ActivateMenuSet(child && child->GetMenuResource() ? child->GetMenuResource()
                                                                     : m_nIDResource);
+        // The caret's place is shown by the view that becomes active; with none it goes.
+        if (auto* bar = qobject_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR)); bar && !child)
+            bar->SetRightPaneText(ID_INDICATOR_POSITION, QString());
         OnUpdateFrameTitle();
         scheduleIdle();
         scheduleDiskCheck();

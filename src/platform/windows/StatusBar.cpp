@@ -113,3 +113,33 @@ int CStatusBar::MessagePaneIndex() const
 {
     return CommandToIndex(0);
 }
+
+bool CStatusBar::AddRightPane(UINT nID, const QString& widest)
+{
+    if (RightPaneLabel(nID))
+        return false;
+    auto* label = new QLabel(this);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    const int border = 2 * (label->frameWidth() + label->margin() + 2);
+    // The same width whatever the numbers: the pane does not jump as the caret moves.
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(widest) + border);
+    addPermanentWidget(label);
+    m_rightPanes.push_back({nID, label});
+    return true;
+}
+
+QLabel* CStatusBar::RightPaneLabel(UINT nID) const
+{
+    for (const Pane& pane : m_rightPanes) {
+        if (pane.id == nID)
+            return pane.label;
+    }
+    return nullptr;
+}
+
+void CStatusBar::SetRightPaneText(UINT nID, const QString& text)
+{
+    if (QLabel* label = RightPaneLabel(nID); label && label->text() != text)
+        label->setText(text);
+}

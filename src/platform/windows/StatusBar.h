@@ -29,6 +29,12 @@ public:
     // The pane that shows prompts and the idle text.
     int MessagePaneIndex() const;
 
+    // A pane of its own at the right end of the bar, beside the fixed panes and not counted
+    // among them, as wide as the widest text it is to show; it starts empty.
+    bool AddRightPane(UINT nID, const QString& widest);
+    QLabel* RightPaneLabel(UINT nID) const;
+    void SetRightPaneText(UINT nID, const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,4 +47,5 @@ private:
     };
     QWidget* m_pPanes;
     std::vector<Pane> m_panes;
+    std::vector<Pane> m_rightPanes;
 };
