@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -15,6 +16,8 @@ namespace {
 
 // The profile is a few lines; anything far larger under its name is not read whole.
 constexpr qint64 kMaxProfileBytes = 1024 * 1024;
+// Another instance holds the profile for a few file operations at most.
+constexpr int kLockMsecs = 5000;
 
 QVariantMap contents(QSettings& settings)
 {
@@ -53,6 +56,13 @@ bool fail(CFileException* pError, int osError, const QString& path)
 bool AfxChangeProfileFile(const QString& path, const std::function<void(QSettings&)>& change,
                           CFileException* pError)
 {
+    // Another instance of ours, or a QSettings of the same profile, may change it meanwhile;
+    // without the lock that QSettings itself takes, its change would be lost to our copy of the
+    // older text.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockMsecs))
+        return fail(pError, EBUSY, path);
     QByteArray old;
     // A profile that cannot be read must not be replaced by one that lacks what it holds.
     if (!readWhole(path, old))
@@ -79,6 +89,5 @@ bool AfxChangeProfileFile(const QString& path, const std::function<void(QSetting
         return fail(pError, ENOSPC, path);
     if (bytes == old && QFileInfo::exists(path))
         return true;
-    QDir().mkpath(QFileInfo(path).absolutePath());
     return CSafeSaveFile::ReplaceWith(path, bytes, pError);
 }

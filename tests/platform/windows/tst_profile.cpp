@@ -1,15 +1,19 @@
 // The profile on a full disk: what it held stays byte for byte, nothing is left beside it, and
-// the user is told once at exit that the recent file list was not saved.
+// the user is told once at exit that the recent file list was not saved. A change made by
+// another instance while ours is under way is kept, not lost to our copy of the older text.
 
 #include "common/FullDisk.h"
 #include "common/ScriptedUi.h"
 #include "platform/windows/WinApp.h"
 
 #include <QFile>
+#include <QLockFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 class TestProfile : public QObject {
     Q_OBJECT
@@ -19,6 +23,7 @@ private slots:
     void cleanup();
     void fullDiskKeepsTheProfile_data();
     void fullDiskKeepsTheProfile();
+    void aChangeOfAnotherInstanceMeanwhileIsKept();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -45,9 +50,11 @@ void TestProfile::fullDiskKeepsTheProfile_data()
     QTest::addColumn<qint64>("left");
     QTest::addColumn<bool>("fits");
     QTest::newRow("config folder on a full tmpfs") << int(FullDisk::Tmpfs) << qint64(0) << false;
-    // Room for the new profile, or for the lock file QSettings takes first, which then leaves
-    // it none for the profile, which it empties.
-    QTest::newRow("one block left") << int(FullDisk::Tmpfs) << qint64(4096) << true;
+    // Room for the lock file that QSettings and we take first, and then none for the profile,
+    // which QSettings empties.
+    QTest::newRow("one block left") << int(FullDisk::Tmpfs) << qint64(4096) << false;
+    QTest::newRow("room for the lock and the profile")
+        << int(FullDisk::Tmpfs) << qint64(4 * 4096) << true;
     QTest::newRow("file size limit") << int(FullDisk::FileSizeLimit) << qint64(0) << false;
 }
 
@@ -96,6 +103,36 @@ void TestProfile::fullDiskKeepsTheProfile()
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY2(ui.messages.first().text.contains(QStringLiteral("could not be saved")),
              qPrintable(ui.messages.first().text));
+}
+
+void TestProfile::aChangeOfAnotherInstanceMeanwhileIsKept()
+{
+    CWinApp app;
+    app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+    app.m_pszAppName = QStringLiteral("Orvalis");
+    const QString section = QStringLiteral("Recent File List");
+    app.WriteProfileString(section, QStringLiteral("File1"), QStringLiteral("/old/A.java"));
+    const QString path = app.ProfileFilePath();
+    // The other instance holds the profile's lock while it writes, as QSettings does; it writes
+    // a little after ours has started.
+    QSemaphore locked;
+    std::thread other([&] {
+        QLockFile lock(path + QStringLiteral(".lock"));
+        if (!lock.lock())
+            return;
+        locked.release();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write("[Recent%20File%20List]\nFile1=/old/A.java\nFile2=/other/B.java\n");
+    });
+    locked.acquire();
+    app.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("PreviewPages"),
+                           QStringLiteral("2"));
+    other.join();
+    QCOMPARE(app.GetProfileString(section, QStringLiteral("File2")),
+             QStringLiteral("/other/B.java"));
+    QCOMPARE(app.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0), 2);
 }
 
 QTEST_MAIN(TestProfile)
