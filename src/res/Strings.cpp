@@ -89,6 +89,7 @@ constexpr StringRes kStrings[] = {
     {IDP_CLOSE_WHILE_RUNNING, "A program or tool is still running. Stop it and close Orvalis?"},
     {IDS_RUN_SETTINGS_JAR_FILTER, "Java Archives (*.jar)|*.jar|All Files (*.*)|*.*||"},
     {IDS_RUN_APPLET, "Showing the applet %1 ..."},
+    {IDS_WARM_COMPILER_FAILED, "The warm compiler gave no answer: this build ran javac itself."},
     {ID_BUILD, "Build your Java Source File using JavaC.exe\nBuild (F7)"},
     {ID_JAVA_BUILD, "Build your Java using JavaC.exe\nBuild it!"},
     // Also the text of the version pane, which shares this number.
