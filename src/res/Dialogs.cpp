@@ -146,7 +146,7 @@ constexpr DlgItemRes kRunSettings[] = {
     {C::Edit, IDC_RUN_APPLET_HEIGHT, "", 157, 154, 40, 14, kEditStyle | DS_TABSTOP},
     {C::AutoCheckBox, IDC_RUN_COMPILE_ALL, "Compile &every source under the root", 7, 174, 200, 10,
      DS_TABSTOP},
-    {C::AutoCheckBox, IDC_RUN_WARM_COMPILER, "&Use the warm compiler", 7, 188, 200, 10, DS_TABSTOP},
+    {C::AutoCheckBox, IDC_RUN_WARM_COMPILER, "&Use the warm compiler", 7, 188, 110, 10, DS_TABSTOP},
     {C::PushButton, IDC_RUN_RESET, "&Reset", 7, 206, 50, 14, DS_TABSTOP},
     {C::DefPushButton, IDOK, "OK", 146, 206, 50, 14, DS_TABSTOP},
     {C::PushButton, IDCANCEL, "Cancel", 203, 206, 50, 14, DS_TABSTOP},

@@ -309,6 +309,7 @@ void TestBuildAndRun::runSettingsAreKeptPerSourceRootWithReset()
         DialogDriver::click(dialog, IDC_RUN_ADD_CLASS_PATH);
         DialogDriver::click(dialog, IDC_RUN_ADD_CLASS_PATH);
         DialogDriver::click(dialog, IDC_RUN_COMPILE_ALL);
+        DialogDriver::click(dialog, IDC_RUN_WARM_COMPILER);
         DialogDriver::click(dialog, IDOK);
         return dialog->result();
     });
@@ -318,6 +319,9 @@ void TestBuildAndRun::runSettingsAreKeptPerSourceRootWithReset()
     QCOMPARE(kept.m_classPath, (QStringList{m_case->dir.filePath("one.jar"),
                                             m_case->dir.filePath("two dir/two.jar")}));
     QVERIFY(kept.m_bCompileAll);
+    // The warm compiler is on unless turned off, and its switch is kept with the rest.
+    QVERIFY(!kept.m_bWarmCompiler);
+    QVERIFY(CRunSettings().m_bWarmCompiler);
     QCOMPARE(kept.m_nAppletWidth, 400);
     // Choosing a jar does not move the folder the tool dialogs' scripts go to.
     QCOMPARE(QDir::currentPath(), cwd);
