@@ -160,8 +160,13 @@ bool CWarmCompiler::startServer(const QString& strJavaHome, const QString& strFo
 
 void CWarmCompiler::onServerOutput()
 {
-    if (!m_pServer || m_bReady)
+    if (!m_pServer)
         return;
+    // Past its word it has nothing to say here; nothing it prints is kept.
+    if (m_bReady) {
+        m_pServer->readAllStandardOutput();
+        return;
+    }
     if (!m_pServer->canReadLine()) {
         // It says one short word; anything longer is not our server.
         if (m_pServer->bytesAvailable() > 64)

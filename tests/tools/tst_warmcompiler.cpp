@@ -73,6 +73,15 @@ QByteArray slowSource(int methods)
     return text + "}\n";
 }
 
+const QByteArray kShout =
+    "import java.util.Set;\nimport javax.annotation.processing.*;\n"
+    "import javax.lang.model.SourceVersion;\nimport javax.lang.model.element.TypeElement;\n"
+    "@SupportedAnnotationTypes(\"*\")\npublic class Shout extends AbstractProcessor {\n"
+    "    public SourceVersion getSupportedSourceVersion() { return SourceVersion.latest(); }\n"
+    "    public boolean process(Set<? extends TypeElement> a, RoundEnvironment r) {\n"
+    "        System.out.println(\"round \" + r.processingOver());\n"
+    "        System.err.println(\"and on the error stream\");\n        return false;\n    }\n}\n";
+
 QString fallbackLine()
 {
     return AfxLoadString(IDS_WARM_COMPILER_FAILED);
@@ -194,6 +203,10 @@ void TestWarmCompiler::theWarmCompilerAnswersAsJavacDoes_data()
     QTest::newRow("a flag javac does not know")
         << Files{{"Hello.java", "public class Hello {}\n"}} << "Hello.java"
         << "-Xnonsense" << true;
+    // Compiled into a folder of its own first; its println goes to the JVM's standard output.
+    QTest::newRow("an annotation processor that prints")
+        << Files{{"Hello.java", "public class Hello {}\n"}} << "Hello.java"
+        << "-processorpath %PROCESSOR% -processor Shout" << false;
     QTest::newRow("text beyond ASCII")
         << Files{{"Grüße.java", "public class Grüße {\n    String s = \"ä\" - 1;\n}\n"}}
         << "Grüße.java" << QString() << true;
@@ -207,6 +220,14 @@ void TestWarmCompiler::theWarmCompilerAnswersAsJavacDoes()
     QFETCH(bool, fails);
     for (const auto& [path, text] : files)
         QVERIFY(writeBytes(m_dir->filePath(path), text));
+    QTemporaryDir processor;
+    if (options.contains("%PROCESSOR%")) {
+        QVERIFY(writeBytes(processor.filePath("Shout.java"), kShout));
+        compileWithJavac(processor.path(), "Shout.java");
+        if (QTest::currentTestFailed())
+            return;
+        options.replace("%PROCESSOR%", processor.path());
+    }
 
     const Build plain = build(file, false, options);
     QCOMPARE(m_run->WarmCompiler()->ServerPid(), 0);

@@ -3,6 +3,7 @@ package orvalis.compileserver;
 import java.io.DataInputStream;
 import java.io.EOFException;
 import java.io.IOException;
+import java.io.PrintStream;
 import java.net.StandardProtocolFamily;
 import java.net.UnixDomainSocketAddress;
 import java.nio.channels.Channels;
@@ -112,6 +113,12 @@ final class Server {
                 // The workbench went away; the build's own writes will find that out.
             }
         }, BEAT_MILLIS, BEAT_MILLIS, TimeUnit.MILLISECONDS);
+        // What an annotation processor prints would reach the pane from javac's own process.
+        final PrintStream out = System.out;
+        final PrintStream err = System.err;
+        final PrintStream printed = new PrintStream(frames, true);
+        System.setOut(printed);
+        System.setErr(printed);
         int status;
         try {
             // A fresh task for each build: nothing of the last one is kept.
@@ -120,6 +127,9 @@ final class Server {
             status = EXIT_SYSERR;
         } finally {
             beats.shutdownNow();
+            printed.flush();
+            System.setOut(out);
+            System.setErr(err);
         }
         frames.exit(status);
         return status < EXIT_SYSERR;
