@@ -321,6 +321,12 @@ void CWarmCompiler::fail()
         emit Failed();
 }
 
+void CWarmCompiler::EndUnlessCompiling()
+{
+    if (m_state == State::Idle)
+        Stop();
+}
+
 void CWarmCompiler::Stop()
 {
     closeSocket();

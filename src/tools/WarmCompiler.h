@@ -38,6 +38,8 @@ public:
     bool IsCompiling() const { return m_state != State::Idle; }
     // Ends the server, and with it any build it has.
     void Stop();
+    // Ends the server when it has no build; one with a build ends at the next with another home.
+    void EndUnlessCompiling();
 
     qint64 ServerPid() const;
     QString SocketPath() const { return m_strSocket; }
