@@ -11,11 +11,16 @@
 #include "platform/documents/Document.h"
 #include "platform/editing/EditView.h"
 #include "platform/editing/TextSearch.h"
+#include "tools/BuildAndRun.h"
+#include "tools/WarmCompiler.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <Qsci/qsciscintilla.h>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -197,6 +202,62 @@ void idleTick(COrvalisApp& app, const Setup& s)
     closeAll(app);
 }
 
+// A later F9 on Hello.java to the program's output: the compile through the warm server as
+// Build and Run does it, then the class run by java; against javac then java in one shell,
+// which is what every build costs without the server. The console window of a real run is left
+// out of both: it is the same terminal start either way.
+void f9HelloWarm(COrvalisApp& app, const Setup& s)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    const QString jdk = frame ? frame->m_strJavaHome : QString();
+    const QString folder = s.dir + "/f9";
+    if (!QFileInfo(jdk + "/bin/javac").isExecutable() || !QDir().mkpath(folder) ||
+        !writeFile(folder + "/Hello.java", "public class Hello {\n    public static void "
+                                           "main(String[] a) {\n        System.out.println("
+                                           "\"hello, world\");\n    }\n}\n"))
+        return;
+    CBuildAndRun::Request request;
+    request.strJavaHome = jdk;
+    request.strSourceFile = folder + "/Hello.java";
+    // No source text: the run is timed below, outside a console.
+    request.root = CSourceRoot::Find(request.strSourceFile, QByteArray());
+    CBuildAndRun build;
+    const auto runJava = [&](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(folder);
+        process.start(program, arguments);
+        process.waitForFinished(-1);
+        return process.readAllStandardOutput().startsWith("hello, world");
+    };
+    // The first F9 starts the server; the figure is for the ones after it.
+    build.Start(request);
+    build.WaitForIdle(120000);
+    if (!build.WarmCompiler()->ServerPid()) {
+        std::fprintf(stderr, "f9_hello_warm: no warm compiler\n");
+        return;
+    }
+    std::vector<double> o, b;
+    for (int round = 0; round < s.rounds; ++round) {
+        bool printed = false;
+        o.push_back(timeMs([&] {
+            build.Start(request);
+            build.WaitForIdle(120000);
+            printed = !build.CompileFailed() &&
+                      runJava(jdk + "/bin/java", {"-classpath", folder, "Hello"});
+        }));
+        bool printedB = false;
+        b.push_back(timeMs([&] {
+            printedB = runJava("/bin/sh", {"-c",
+                                           "\"$0/bin/javac\" Hello.java && \"$0/bin/java\" "
+                                           "-classpath . Hello",
+                                           jdk});
+        }));
+        if (!printed || !printedB)
+            std::fprintf(stderr, "f9_hello_warm: a round printed no hello\n");
+    }
+    report(s.csv.c_str(), "f9_hello_warm", "ms", o, b);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -218,6 +279,7 @@ int main(int argc, char** argv)
     replaceAll(app, s);
     find(app, s);
     idleTick(app, s);
+    f9HelloWarm(app, s);
     closeAll(app);
     delete app.m_pMainWnd;
     app.m_pMainWnd = nullptr;

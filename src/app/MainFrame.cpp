@@ -23,6 +23,7 @@
 #include "tools/JdkCheck.h"
 #include "tools/RunSettingsDlg.h"
 #include "tools/ToolRun.h"
+#include "tools/WarmCompiler.h"
 
 #include <QDir>
 #include <QFile>
@@ -281,6 +282,9 @@ void CMainFrame::OnJavaPreferences()
 {
     auto dialog = std::make_unique<CPreferencesDlg>(nullptr, m_strSwingHome, m_strJavaHome);
     dialog->DoModal();
+    // The server kept warm for the old JDK would take no more builds: it need not wait for them.
+    if (dialog->GetJavaHome() != m_strJavaHome && m_pBuildAndRun)
+        m_pBuildAndRun->WarmCompiler()->EndUnlessCompiling();
     m_strJavaHome = dialog->GetJavaHome();
     m_strSwingHome = dialog->GetSwingHome();
 }

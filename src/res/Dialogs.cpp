@@ -146,9 +146,10 @@ constexpr DlgItemRes kRunSettings[] = {
     {C::Edit, IDC_RUN_APPLET_HEIGHT, "", 157, 154, 40, 14, kEditStyle | DS_TABSTOP},
     {C::AutoCheckBox, IDC_RUN_COMPILE_ALL, "Compile &every source under the root", 7, 174, 200, 10,
      DS_TABSTOP},
-    {C::PushButton, IDC_RUN_RESET, "&Reset", 7, 192, 50, 14, DS_TABSTOP},
-    {C::DefPushButton, IDOK, "OK", 146, 192, 50, 14, DS_TABSTOP},
-    {C::PushButton, IDCANCEL, "Cancel", 203, 192, 50, 14, DS_TABSTOP},
+    {C::AutoCheckBox, IDC_RUN_WARM_COMPILER, "&Use the warm compiler", 7, 188, 110, 10, DS_TABSTOP},
+    {C::PushButton, IDC_RUN_RESET, "&Reset", 7, 206, 50, 14, DS_TABSTOP},
+    {C::DefPushButton, IDOK, "OK", 146, 206, 50, 14, DS_TABSTOP},
+    {C::PushButton, IDCANCEL, "Cancel", 203, 206, 50, 14, DS_TABSTOP},
 };
 
 constexpr DlgItemRes kFindInFiles[] = {
@@ -175,7 +176,7 @@ constexpr DialogRes kDialogs[] = {
     {IDD_MAKER_INFO, "Wendmark", 186, 114, kDialogFace, kDialogPoints, kMakerInfo},
     {IDD_APPLETVIEWER, "Appletviewer", 186, 170, kDialogFace, kDialogPoints, kAppletViewer},
     {IDD_GOTOLINE, "Go To Line", 127, 49, kDialogFace, kDialogPoints, kGoToLine},
-    {IDD_RUN_SETTINGS, "Run Settings", 260, 213, kDialogFace, kDialogPoints, kRunSettings},
+    {IDD_RUN_SETTINGS, "Run Settings", 260, 227, kDialogFace, kDialogPoints, kRunSettings},
     {IDD_FINDINFILES, "Find in Files", 260, 100, kDialogFace, kDialogPoints, kFindInFiles},
 };
 

@@ -90,6 +90,7 @@ constexpr StringRes kStrings[] = {
     {IDP_CLOSE_WHILE_RUNNING, "A program or tool is still running. Stop it and close Orvalis?"},
     {IDS_RUN_SETTINGS_JAR_FILTER, "Java Archives (*.jar)|*.jar|All Files (*.*)|*.*||"},
     {IDS_RUN_APPLET, "Showing the applet %1 ..."},
+    {IDS_WARM_COMPILER_FAILED, "The warm compiler gave no answer: this build ran javac itself."},
     {IDS_FIF_SEARCHING, "Searching for %1 in %2..."},
     {IDS_FIF_DONE, "%1 in %2 searched."},
     {IDS_FIF_STOPPED, "Search stopped: %1 in %2 searched."},

@@ -62,6 +62,7 @@ constexpr UINT IDC_RUN_APPLET_HEIGHT = 1042;
 constexpr UINT IDC_RUN_COMPILE_ALL = 1043;
 constexpr UINT IDC_RUN_RESET = 1044;
 constexpr UINT IDC_RUN_ROOT = 1045;
+constexpr UINT IDC_RUN_WARM_COMPILER = 1046;
 constexpr UINT IDC_FIF_TEXT = 1060;
 constexpr UINT IDC_FIF_REGEX = 1061;
 constexpr UINT IDC_FIF_MATCH_CASE = 1062;
@@ -249,6 +250,7 @@ constexpr UINT IDP_TOOL_RUNNING = 30831;
 constexpr UINT IDP_CLOSE_WHILE_RUNNING = 30832;
 constexpr UINT IDS_RUN_SETTINGS_JAR_FILTER = 30833;
 constexpr UINT IDS_RUN_APPLET = 30834;
+constexpr UINT IDS_WARM_COMPILER_FAILED = 30840;
 // ---- end of strings of Build and Run ---------------------------------------------------------
 
 // ---- What the program's desktop entry says of it (the installed and the per-user one) ----

@@ -2,8 +2,11 @@
 
 #include "platform/commands/ConsoleRun.h"
 #include "platform/commands/InterpreterOptions.h"
+#include "platform/resources/ResourceLoader.h"
+#include "res/resource.h"
 #include "tools/ArgumentSplitter.h"
 #include "tools/ToolLog.h"
+#include "tools/WarmCompiler.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +17,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +46,14 @@ CBuildAndRun::CBuildAndRun(QObject* pParent) : QObject(pParent)
 {
     m_logTimer.setInterval(kLogPollMs);
     connect(&m_logTimer, &QTimer::timeout, this, &CBuildAndRun::readLog);
+    m_pWarm = new CWarmCompiler(this);
+    connect(m_pWarm, &CWarmCompiler::Output, this, [this](const QByteArray& bytes) {
+        appendOutput(bytes);
+        emit OutputChanged();
+    });
+    connect(m_pWarm, &CWarmCompiler::Ended, this,
+            [this](int status) { compileEnded(status == 0); });
+    connect(m_pWarm, &CWarmCompiler::Failed, this, &CBuildAndRun::onWarmFailed);
 }
 
 CBuildAndRun::~CBuildAndRun()
@@ -121,13 +134,55 @@ void CBuildAndRun::Start(const Request& request)
     m_nExitStatus = 0;
     for (const QString& note : request.notes)
         m_output.m_bytes += note.toUtf8() + '\n';
+    m_nNotesBytes = m_output.m_bytes.size();
     startCompile();
+}
+
+bool CBuildAndRun::WarmAllowed(const Request& request)
+{
+    if (!request.settings.m_bWarmCompiler)
+        return false;
+    // The JVM says it picked these up on every javac start; the server would say it once.
+    for (const char* variable : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(variable))
+            return false;
+    }
+    // Options for javac's own JVM have no meaning to a compiler already running.
+    const QStringList options = CArgumentSplitter::Split(request.settings.m_strCompilerOptions);
+    return std::none_of(options.begin(), options.end(),
+                        [](const QString& option) { return option.startsWith(u"-J"); });
 }
 
 void CBuildAndRun::startCompile()
 {
     m_phase = Phase::Compiling;
     m_bBuildOutput = true;
+    // What we put on the command line is absolute; only the user's own words may not be.
+    const bool folderFree =
+        m_request.settings.m_strCompilerOptions.trimmed().isEmpty() &&
+        std::all_of(m_request.settings.m_classPath.begin(), m_request.settings.m_classPath.end(),
+                    [](const QString& entry) { return QDir::isAbsolutePath(entry); });
+    if (WarmAllowed(m_request) && m_pWarm->Compile(m_request.strJavaHome, m_request.root.root,
+                                                   CompilerArguments(m_request), folderFree)) {
+        emit OutputChanged();
+        return;
+    }
+    startPlainCompile();
+}
+
+void CBuildAndRun::onWarmFailed()
+{
+    if (m_phase != Phase::Compiling)
+        return;
+    // Whatever the server printed goes: javac prints all of it again.
+    m_output.m_bytes.truncate(m_nNotesBytes);
+    m_output.m_bCut = false;
+    m_output.m_bytes += AfxLoadString(IDS_WARM_COMPILER_FAILED).toUtf8() + '\n';
+    startPlainCompile();
+}
+
+void CBuildAndRun::startPlainCompile()
+{
     m_pCompiler = new QProcess(this);
     m_pCompiler->setProcessChannelMode(QProcess::MergedChannels);
     m_pCompiler->setStandardInputFile(QProcess::nullDevice());
@@ -171,6 +226,13 @@ void CBuildAndRun::onCompileFinished()
                     m_pCompiler->error() != QProcess::FailedToStart && m_pCompiler->exitCode() == 0;
     m_pCompiler->deleteLater();
     m_pCompiler = nullptr;
+    compileEnded(ok);
+}
+
+void CBuildAndRun::compileEnded(bool ok)
+{
+    if (m_phase != Phase::Compiling)
+        return;
     if (!ok) {
         m_bCompileFailed = true;
         emit OutputChanged();
@@ -303,6 +365,9 @@ void CBuildAndRun::Stop()
         compiler->waitForFinished(-1);
         delete compiler;
     }
+    // A build the server has cannot be taken back from it: the server goes with it.
+    if (m_pWarm->IsCompiling())
+        m_pWarm->Stop();
     if (m_pRun) {
         m_pRun->Stop();
         // Finished has already come from the run; it took the phase to Idle.

@@ -17,6 +17,7 @@
 
 class CConsoleRun;
 class CToolLog;
+class CWarmCompiler;
 class QProcess;
 class QTemporaryDir;
 
@@ -62,6 +63,10 @@ public:
     int ExitStatus() const { return m_nExitStatus; }
     // The page shown to the applet viewer, while it runs.
     QString AppletPage() const { return m_strPage; }
+    // The server that compiles when the settings allow it; it lives as long as this object.
+    CWarmCompiler* WarmCompiler() const { return m_pWarm; }
+    // Whether the request's build may go to the warm compiler rather than to javac itself.
+    static bool WarmAllowed(const Request& request);
     // For tests: returns when nothing runs any more.
     bool WaitForIdle(int msecs);
 
@@ -71,8 +76,11 @@ signals:
 
 private:
     void startCompile();
+    void startPlainCompile();
+    void onWarmFailed();
     void onCompileOutput();
     void onCompileFinished();
+    void compileEnded(bool ok);
     void startRun();
     bool writeAppletPage();
     void readLog();
@@ -87,6 +95,9 @@ private:
     int m_nExitStatus = 0;
     CToolOutput m_output;
     QProcess* m_pCompiler = nullptr;
+    CWarmCompiler* m_pWarm = nullptr;
+    // The notes above the compiler's output; a build that falls back starts again after them.
+    qsizetype m_nNotesBytes = 0;
     CConsoleRun* m_pRun = nullptr;
     std::unique_ptr<CToolLog> m_pLog;
     std::unique_ptr<QTemporaryDir> m_pPageDir;

@@ -18,6 +18,7 @@ const QString kWorkingFolder = QStringLiteral("WorkingFolder");
 const QString kAppletWidth = QStringLiteral("AppletWidth");
 const QString kAppletHeight = QStringLiteral("AppletHeight");
 const QString kCompileAll = QStringLiteral("CompileAll");
+const QString kWarmCompiler = QStringLiteral("WarmCompiler");
 
 // A profile that somebody else wrote must not make us allocate without bound.
 constexpr int kMaxClassPathEntries = 1000;
@@ -59,6 +60,7 @@ CRunSettings CRunSettings::Load(const QString& strRoot)
     settings.m_nAppletHeight =
         side(app->GetProfileInt(s, kAppletHeight, kDefaultAppletHeight), kDefaultAppletHeight);
     settings.m_bCompileAll = app->GetProfileInt(s, kCompileAll, 0) != 0;
+    settings.m_bWarmCompiler = app->GetProfileInt(s, kWarmCompiler, 1) != 0;
     return settings;
 }
 
@@ -79,6 +81,7 @@ void CRunSettings::Save(const QString& strRoot) const
     app->WriteProfileInt(s, kAppletWidth, m_nAppletWidth);
     app->WriteProfileInt(s, kAppletHeight, m_nAppletHeight);
     app->WriteProfileInt(s, kCompileAll, m_bCompileAll ? 1 : 0);
+    app->WriteProfileInt(s, kWarmCompiler, m_bWarmCompiler ? 1 : 0);
 }
 
 void CRunSettings::Reset(const QString& strRoot)

@@ -21,6 +21,8 @@ public:
     int m_nAppletWidth = kDefaultAppletWidth;
     int m_nAppletHeight = kDefaultAppletHeight;
     bool m_bCompileAll = false;
+    // Builds go to a compiler kept running for them, which answers as javac would.
+    bool m_bWarmCompiler = true;
 
     // The root's settings, or the defaults when the profile holds none (or there is no profile).
     static CRunSettings Load(const QString& strRoot);

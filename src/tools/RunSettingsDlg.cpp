@@ -45,6 +45,7 @@ void CRunSettingsDlg::fromSettings()
     m_strAppletWidth = QString::number(m_settings.m_nAppletWidth);
     m_strAppletHeight = QString::number(m_settings.m_nAppletHeight);
     m_bCompileAll = m_settings.m_bCompileAll ? 1 : 0;
+    m_bWarmCompiler = m_settings.m_bWarmCompiler ? 1 : 0;
 }
 
 bool CRunSettingsDlg::toSettings()
@@ -69,6 +70,7 @@ bool CRunSettingsDlg::toSettings()
     m_settings.m_nAppletWidth = width;
     m_settings.m_nAppletHeight = height;
     m_settings.m_bCompileAll = m_bCompileAll != 0;
+    m_settings.m_bWarmCompiler = m_bWarmCompiler != 0;
     return true;
 }
 
@@ -90,6 +92,7 @@ void CRunSettingsDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_RUN_APPLET_HEIGHT, m_strAppletHeight);
     DDV_MaxChars(pDX, m_strAppletHeight, kSideDigits);
     DDX_Check(pDX, IDC_RUN_COMPILE_ALL, m_bCompileAll);
+    DDX_Check(pDX, IDC_RUN_WARM_COMPILER, m_bWarmCompiler);
 }
 
 void CRunSettingsDlg::OnBrowse()

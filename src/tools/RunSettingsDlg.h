@@ -31,4 +31,5 @@ private:
     QString m_strAppletWidth;
     QString m_strAppletHeight;
     int m_bCompileAll = 0;
+    int m_bWarmCompiler = 1;
 };

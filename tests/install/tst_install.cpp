@@ -15,6 +15,7 @@ namespace {
 
 const QString kBuildDir = QStringLiteral(ORVALIS_BUILD_DIR);
 const QString kJar = QStringLiteral("share/orvalis/orvalis-appletviewer.jar");
+const QString kCompileServerJar = QStringLiteral("share/orvalis/orvalis-compileserver.jar");
 const QString kDesktopEntry = QStringLiteral("share/applications/orvalis.desktop");
 const QString kMetainfo = QStringLiteral("share/metainfo/org.orvalis.orvalis.metainfo.xml");
 
@@ -94,6 +95,9 @@ QStringList TestInstall::expectedFiles()
     // The applet viewer is built only where the build found a JDK.
     if (QFileInfo::exists(kBuildDir + QLatin1Char('/') + kJar))
         files.append(kJar);
+    // So is the warm compiler's server, beside it.
+    if (QFileInfo::exists(kBuildDir + QLatin1Char('/') + kCompileServerJar))
+        files.append(kCompileServerJar);
     files.sort();
     return files;
 }

@@ -7,6 +7,7 @@
 #include "tools/DialogDriver.h"
 #include "tools/RunSettings.h"
 #include "tools/SystemJdk.h"
+#include "tools/WarmCompiler.h"
 #include "tools/WorkbenchCase.h"
 
 #include <QApplication>
@@ -89,6 +90,8 @@ private slots:
     void f9AgainStopsTheRunningProgramAndStartsAgain();
     void aClassNamedLikeAnOptionIsRefused();
     void runSettingsAreKeptPerSourceRootWithReset();
+    void anotherJdkHomeInPreferencesEndsTheWarmCompiler_data();
+    void anotherJdkHomeInPreferencesEndsTheWarmCompiler();
     void untitledIsSavedAsFirstAndOpenSourcesUnderTheRootAreSaved();
 
 private:
@@ -309,6 +312,7 @@ void TestBuildAndRun::runSettingsAreKeptPerSourceRootWithReset()
         DialogDriver::click(dialog, IDC_RUN_ADD_CLASS_PATH);
         DialogDriver::click(dialog, IDC_RUN_ADD_CLASS_PATH);
         DialogDriver::click(dialog, IDC_RUN_COMPILE_ALL);
+        DialogDriver::click(dialog, IDC_RUN_WARM_COMPILER);
         DialogDriver::click(dialog, IDOK);
         return dialog->result();
     });
@@ -318,6 +322,9 @@ void TestBuildAndRun::runSettingsAreKeptPerSourceRootWithReset()
     QCOMPARE(kept.m_classPath, (QStringList{m_case->dir.filePath("one.jar"),
                                             m_case->dir.filePath("two dir/two.jar")}));
     QVERIFY(kept.m_bCompileAll);
+    // The warm compiler is on unless turned off, and its switch is kept with the rest.
+    QVERIFY(!kept.m_bWarmCompiler);
+    QVERIFY(CRunSettings().m_bWarmCompiler);
     QCOMPARE(kept.m_nAppletWidth, 400);
     // Choosing a jar does not move the folder the tool dialogs' scripts go to.
     QCOMPARE(QDir::currentPath(), cwd);
@@ -336,6 +343,41 @@ void TestBuildAndRun::runSettingsAreKeptPerSourceRootWithReset()
     m_case->bench->frame()->SendCommand(ID_JAVA_RUNSETTINGS);
     QCOMPARE(shown, QStringLiteral("\"x y\" z"));
     QCOMPARE(CRunSettings::Load(rootA), CRunSettings());
+}
+
+void TestBuildAndRun::anotherJdkHomeInPreferencesEndsTheWarmCompiler_data()
+{
+    QTest::addColumn<bool>("otherHome");
+    QTest::addColumn<bool>("keptWarm");
+    QTest::newRow("the same home") << false << true;
+    QTest::newRow("another home") << true << false;
+}
+
+void TestBuildAndRun::anotherJdkHomeInPreferencesEndsTheWarmCompiler()
+{
+    QFETCH(bool, otherHome);
+    QFETCH(bool, keptWarm);
+    if (!QFileInfo(CWarmCompiler::ServerJar()).isFile())
+        QSKIP("the warm compiler's jar is not built");
+    // Nothing to run: the build is all F9 does here.
+    QVERIFY(writeFiles(m_case->dir.path(), {{"Lib.java", "class Lib {}\n"}}));
+    QVERIFY(openAndRun("Lib.java"));
+    CWarmCompiler* warm = m_case->bench->frame()->BuildAndRun()->WarmCompiler();
+    const qint64 pid = warm->ServerPid();
+    QVERIFY(alive(pid));
+    const QString other = m_case->dir.filePath("other jdk");
+    QVERIFY(QFile::link(kJdk, other));
+    m_case->ui.modalAnswers.enqueue([&](QDialog* dialog) {
+        if (otherHome) {
+            DialogDriver::clear(dialog, IDC_PREF_JAVA_HOME);
+            DialogDriver::type(dialog, IDC_PREF_JAVA_HOME, other);
+        }
+        DialogDriver::click(dialog, IDOK);
+        return dialog->result();
+    });
+    m_case->bench->frame()->SendCommand(ID_JAVA_PREFERENCES);
+    QCOMPARE(m_case->bench->frame()->m_strJavaHome, otherHome ? other : kJdk);
+    QCOMPARE(alive(pid), keptWarm);
 }
 
 void TestBuildAndRun::untitledIsSavedAsFirstAndOpenSourcesUnderTheRootAreSaved()

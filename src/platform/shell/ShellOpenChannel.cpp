@@ -108,6 +108,11 @@ CShellOpenChannel::~CShellOpenChannel()
     m_server.Close();
 }
 
+QString CShellOpenChannel::RuntimeFolder()
+{
+    return channelFolder();
+}
+
 QString CShellOpenChannel::ChannelName(const QString& exeName)
 {
     const QString folder = channelFolder();

@@ -24,6 +24,9 @@ public:
     explicit CShellOpenChannel(const QString& name, QObject* parent = nullptr);
     ~CShellOpenChannel() override;
 
+    // Where the channel and our other private sockets live: the runtime folder when it is
+    // private, else a folder of ours in the temporary folder that the caller makes.
+    static QString RuntimeFolder();
     // The path of the channel for a program in this session.
     static QString ChannelName(const QString& exeName);
     // Hands the requests to the instance listening on name; false when none of ours listens.
