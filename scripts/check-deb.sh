@@ -42,9 +42,11 @@ trap 'rm -f "$expected" "$actual"' EXIT
     echo ./usr/share/man/man1/orvalis.1.gz
     echo ./usr/share/metainfo/org.orvalis.orvalis.metainfo.xml
     # Built only where the build found a JDK.
-    if [ -f "$build/share/orvalis/orvalis-appletviewer.jar" ]; then
-        echo ./usr/share/orvalis/orvalis-appletviewer.jar
-    fi
+    for jar in orvalis-appletviewer.jar orvalis-compileserver.jar; do
+        if [ -f "$build/share/orvalis/$jar" ]; then
+            echo ./usr/share/orvalis/$jar
+        fi
+    done
 } | LC_ALL=C sort >"$expected"
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort >"$actual"
 diff -u "$expected" "$actual" >&2 || fail "file list differs (- expected, + in the package)"
