@@ -70,6 +70,7 @@ void CRunSettings::Save(const QString& strRoot) const
     if (!app)
         return;
     const QString s = section(strRoot);
+    app->BeginProfileChanges();
     app->RemoveProfileSection(s);
     app->WriteProfileString(s, kArguments, m_strArguments);
     app->WriteProfileString(s, kJvmOptions, m_strJvmOptions);
@@ -82,6 +83,7 @@ void CRunSettings::Save(const QString& strRoot) const
     app->WriteProfileInt(s, kAppletHeight, m_nAppletHeight);
     app->WriteProfileInt(s, kCompileAll, m_bCompileAll ? 1 : 0);
     app->WriteProfileInt(s, kWarmCompiler, m_bWarmCompiler ? 1 : 0);
+    app->EndProfileChanges();
 }
 
 void CRunSettings::Reset(const QString& strRoot)

@@ -74,7 +74,9 @@ void CRecentFileList::WriteList() const
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
+    app->BeginProfileChanges();
     app->RemoveProfileSection(m_strSection);
     for (int i = 0; i < m_paths.size(); ++i)
         app->WriteProfileString(m_strSection, m_strEntryFormat.arg(i + 1), m_paths[i]);
+    app->EndProfileChanges();
 }

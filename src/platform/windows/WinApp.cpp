@@ -194,20 +194,49 @@ int CWinApp::GetProfileInt(const QString& section, const QString& entry, int def
 
 void CWinApp::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    changeProfile([&](QSettings& profile) { profile.setValue(key(section, entry), value); });
+    changeProfile(
+        [k = key(section, entry), value](QSettings& profile) { profile.setValue(k, value); });
 }
 
 void CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
-    changeProfile([&](QSettings& profile) { profile.setValue(key(section, entry), value); });
+    changeProfile(
+        [k = key(section, entry), value](QSettings& profile) { profile.setValue(k, value); });
 }
 
 void CWinApp::RemoveProfileSection(const QString& section)
 {
-    changeProfile([&](QSettings& profile) { profile.remove(section); });
+    changeProfile([section](QSettings& profile) { profile.remove(section); });
 }
 
-void CWinApp::changeProfile(const std::function<void(QSettings&)>& change)
+void CWinApp::BeginProfileChanges()
+{
+    ++m_nProfileBatch;
+}
+
+void CWinApp::EndProfileChanges()
+{
+    if (m_nProfileBatch == 0 || --m_nProfileBatch > 0 || m_pendingProfileChanges.empty())
+        return;
+    const auto changes = std::move(m_pendingProfileChanges);
+    m_pendingProfileChanges.clear();
+    applyProfileChange([&changes](QSettings& profile) {
+        for (const auto& change : changes)
+            change(profile);
+    });
+}
+
+void CWinApp::changeProfile(std::function<void(QSettings&)> change)
+{
+    // Each replace of the profile reads, proves and syncs the whole file; a list of entries
+    // costs one of them, not one an entry.
+    if (m_nProfileBatch > 0)
+        m_pendingProfileChanges.push_back(std::move(change));
+    else
+        applyProfileChange(change);
+}
+
+void CWinApp::applyProfileChange(const std::function<void(QSettings&)>& change)
 {
 #ifdef Q_OS_WIN
     change(*openProfile(*this));
@@ -233,11 +262,13 @@ void CWinApp::LoadStdProfileSettings(int nMaxMRU)
 
 void CWinApp::SaveStdProfileSettings()
 {
+    BeginProfileChanges();
     if (m_pRecentFileList)
         m_pRecentFileList->WriteList();
     if (m_nNumPreviewPages != 0)
         WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"),
                         m_nNumPreviewPages);
+    EndProfileChanges();
     // Once, for all the values that did not reach the disk.
     if (m_bProfileFailed && !std::exchange(m_bProfileFailureShown, true))
         AfxMessageBox(AfxFormatString1(IDP_PROFILE_NOT_SAVED, m_profileError.GetErrorMessage()),

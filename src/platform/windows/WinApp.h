@@ -53,6 +53,11 @@ public:
     void WriteProfileString(const QString& section, const QString& entry, const QString& value);
     void WriteProfileInt(const QString& section, const QString& entry, int value);
     void RemoveProfileSection(const QString& section);
+    // The writes and removals made until the matching EndProfileChanges reach the profile
+    // together, in one replace of the file: a list of entries is whole or as it was. Reads in
+    // between see the profile as it was before them. Calls may nest.
+    void BeginProfileChanges();
+    void EndProfileChanges();
     // Where the profile lives on this platform.
     QString ProfileFilePath() const;
 
@@ -112,11 +117,14 @@ protected:
 private:
     void connectSessionEnd();
     bool reopenRecovered(const QString& textPath, const QString& pathName);
-    void changeProfile(const std::function<void(QSettings&)>& change);
+    void changeProfile(std::function<void(QSettings&)> change);
+    void applyProfileChange(const std::function<void(QSettings&)>& change);
 
     bool m_bEndedBySignal = false;
     bool m_bProfileFailed = false;
     bool m_bProfileFailureShown = false;
+    int m_nProfileBatch = 0;
+    std::vector<std::function<void(QSettings&)>> m_pendingProfileChanges;
     CFileException m_profileError;
     std::unique_ptr<CRecoveryStore> m_pRecovery;
     std::unique_ptr<CDocManager> m_pDocManager;
