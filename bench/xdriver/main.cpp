@@ -41,6 +41,13 @@ pid_t spawn(const std::vector<std::string>& args)
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    // Each launch keeps its unsaved text in a state folder of its own: the rows end their
+    // programs with SIGTERM after typing, and a later launch would otherwise offer that text
+    // back in a message box instead of showing its window.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string state = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvalis-bench-state-XXXXXX";
+    if (mkdtemp(state.data()))
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
     // What the programs print is not part of the figures.
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
