@@ -1,5 +1,6 @@
 #include "platform/editing/LineCommands.h"
 
+#include "platform/editing/LineEnds.h"
 #include "platform/editing/TextSearch.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -29,11 +30,6 @@ QByteArray lineEndOf(const QByteArray& line)
     if (line.endsWith('\n') || line.endsWith('\r'))
         return line.right(1);
     return {};
-}
-
-QByteArray eolOfMode(long mode)
-{
-    return mode == Sci::SC_EOL_LF ? "\n" : mode == Sci::SC_EOL_CR ? "\r" : "\r\n";
 }
 
 } // namespace
@@ -96,11 +92,14 @@ bool CLineCommands::ToggleComment(QsciScintilla& edit, const QByteArray& prefix)
     const QByteArray text = bytes(edit, block.start, block.end);
     QList<QByteArray> lines;
     for (qsizetype from = 0; from < text.size();) {
-        qsizetype to = text.indexOf('\n', from);
-        const qsizetype cr = text.indexOf('\r', from);
-        if (cr >= 0 && (to < 0 || cr < to))
-            to = (cr + 1 < text.size() && text[cr + 1] == '\n') ? cr + 1 : cr;
-        to = to < 0 ? text.size() : to + 1;
+        // One pass to the line's end: a search for each kind of end from every line would read
+        // to the end of the selection for the kind the text does not use.
+        qsizetype to = from;
+        while (to < text.size() && text[to] != '\n' && text[to] != '\r')
+            ++to;
+        if (to + 1 < text.size() && text[to] == '\r' && text[to + 1] == '\n')
+            ++to;
+        to = std::min(to + 1, text.size());
         lines << text.mid(from, to - from);
         from = to;
     }
@@ -166,7 +165,7 @@ bool CLineCommands::DuplicateLines(QsciScintilla& edit)
         // that of the line above, or the text's own when there is none.
         QByteArray eol = lineEndBefore(edit, block.start);
         if (eol.isEmpty())
-            eol = eolOfMode(edit.SendScintilla(Sci::SCI_GETEOLMODE));
+            eol = AfxEolBytes(int(edit.SendScintilla(Sci::SCI_GETEOLMODE)));
         copy.prepend(eol);
     }
     const long caret = edit.SendScintilla(Sci::SCI_GETCURRENTPOS);
