@@ -327,19 +327,15 @@ bool CMainFrame::ensureJdk()
     return true;
 }
 
-bool CMainFrame::saveForRun(CDocument* pDoc, QString* pRoot)
+void CMainFrame::saveOthersUnder(const CDocument* pDoc, const QString& strRoot)
 {
-    if (pDoc->GetPathName().isEmpty() ? !pDoc->DoSave(QString()) : !pDoc->DoFileSave())
-        return false;
-    *pRoot = CSourceRoot::Find(pDoc->GetPathName(), readSource(pDoc->GetPathName())).root;
-    const QString prefix = pRoot->endsWith(u'/') ? *pRoot : *pRoot + u'/';
+    const QString prefix = strRoot.endsWith(u'/') ? strRoot : strRoot + u'/';
     if (CWinApp* app = AfxGetApp(); app && app->GetDocManager()) {
         for (CDocument* other : app->GetDocManager()->GetDocuments()) {
             if (other != pDoc && other->IsModified() && other->GetPathName().startsWith(prefix))
                 other->DoFileSave();
         }
     }
-    return true;
 }
 
 void CMainFrame::OnJavaBuildRun()
@@ -354,13 +350,13 @@ void CMainFrame::OnJavaBuildRun()
     }
     if (!ensureJdk())
         return;
-    QString root;
-    if (!saveForRun(doc, &root))
+    if (doc->GetPathName().isEmpty() ? !doc->DoSave(QString()) : !doc->DoFileSave())
         return;
     const QString path = doc->GetPathName();
     CBuildAndRun::Request request;
     request.source = readSource(path);
     request.root = CSourceRoot::Find(path, request.source);
+    saveOthersUnder(doc, request.root.root);
     const QString simpleName = QFileInfo(path).completeBaseName();
     if (simpleName.startsWith(u'-') || request.root.className.startsWith(u'-')) {
         AfxMessageBox(AfxLoadString(IDP_RUN_OPTION_NAME).arg(QFileInfo(path).fileName()),

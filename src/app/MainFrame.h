@@ -72,9 +72,9 @@ private:
     CDocument* activeDocument() const;
     // Whether the JDK home holds javac and java; if not, says so and may offer the JDK found.
     bool ensureJdk();
-    // Saves the active document (through Save As when it has no file) and every other
-    // modified one under the same source root. False when the user cancelled.
-    bool saveForRun(CDocument* pDoc, QString* pRoot);
+    // F9 saves, without asking, every modified document under the source root of the one it
+    // builds, which it has saved itself (through Save As when it had no file).
+    void saveOthersUnder(const CDocument* pDoc, const QString& strRoot);
     void showRunOutput();
     // F7, F5 and F2 one at a time: false, with the reason in the message pane, while a
     // script of theirs runs.

@@ -157,13 +157,14 @@ void CBuildAndRun::startCompile()
 {
     m_phase = Phase::Compiling;
     m_bBuildOutput = true;
+    m_compilerArguments = CompilerArguments(m_request);
     // What we put on the command line is absolute; only the user's own words may not be.
     const bool folderFree =
         m_request.settings.m_strCompilerOptions.trimmed().isEmpty() &&
         std::all_of(m_request.settings.m_classPath.begin(), m_request.settings.m_classPath.end(),
                     [](const QString& entry) { return QDir::isAbsolutePath(entry); });
     if (WarmAllowed(m_request) && m_pWarm->Compile(m_request.strJavaHome, m_request.root.root,
-                                                   CompilerArguments(m_request), folderFree)) {
+                                                   m_compilerArguments, folderFree)) {
         emit OutputChanged();
         return;
     }
@@ -194,8 +195,7 @@ void CBuildAndRun::startPlainCompile()
             onCompileFinished();
     });
     emit OutputChanged();
-    m_pCompiler->start(m_request.strJavaHome + QStringLiteral("/bin/javac"),
-                       CompilerArguments(m_request));
+    m_pCompiler->start(m_request.strJavaHome + QStringLiteral("/bin/javac"), m_compilerArguments);
 }
 
 void CBuildAndRun::appendOutput(const QByteArray& bytes)

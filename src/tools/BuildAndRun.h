@@ -89,6 +89,9 @@ private:
     void finish();
 
     Request m_request;
+    // Made once a build: with "Compile every source" they hold a walk of the source root, which
+    // the fallback from the warm compiler to javac must not walk again.
+    QStringList m_compilerArguments;
     Phase m_phase = Phase::Idle;
     bool m_bBuildOutput = true;
     bool m_bCompileFailed = false;
