@@ -1,14 +1,11 @@
 #include "tools/FileSearch.h"
 
-#include "platform/files/RegularFile.h"
+#include "platform/files/File.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 
 namespace {
 
@@ -105,30 +102,18 @@ QList<CFileSearch::Hit> CFileSearch::SearchBytes(const QString& path, const QByt
 
 bool CFileSearch::ReadRegularFile(const QString& path, QByteArray* bytes)
 {
-    const RegularFileOpen file = AfxOpenRegularFile(QFile::encodeName(path), O_RDONLY);
-    if (file.fd < 0)
+    CFile file;
+    if (!file.Open(path, CFile::modeRead, nullptr))
         return false;
-    struct stat info {};
-    bool ok = fstat(file.fd, &info) == 0 && info.st_size <= kMaxFileSize;
-    if (ok) {
-        // One byte more than the limit tells a file that grew meanwhile.
-        bytes->resize(qsizetype(kMaxFileSize) + 1);
-        qsizetype size = 0;
-        for (;;) {
-            const ssize_t got = read(file.fd, bytes->data() + size, size_t(bytes->size() - size));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            size += got;
-            if (size == bytes->size())
-                break;
-        }
-        bytes->resize(size);
-        ok = size <= kMaxFileSize;
-    }
-    close(file.fd);
-    return ok;
+    const qint64 length = file.GetLength();
+    if (length < 0 || length > kMaxFileSize)
+        return false;
+    // One byte more than the limit tells a file that grew meanwhile; a read that fails part of
+    // the way leaves the file unsearched, not searched in part.
+    bytes->resize(qsizetype(kMaxFileSize) + 1);
+    const qint64 got = file.Read(bytes->data(), bytes->size(), nullptr);
+    bytes->resize(qsizetype(std::max<qint64>(got, 0)));
+    return got >= 0 && got <= kMaxFileSize;
 }
 
 CFileSearch::Summary CFileSearch::Run(const std::atomic<bool>& stop,
