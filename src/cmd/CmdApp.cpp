@@ -6,6 +6,7 @@
 #include "cmd/NativePath.h"
 #include "platform/commands/InterpreterOptions.h"
 #include "platform/files/ByteString.h"
+#include "platform/files/SharedDataFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,8 +72,7 @@ QProcessEnvironment CCmdApp::systemEnvironment()
 
 QString CCmdApp::defaultAppletViewerJar()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../share/orvalis/orvalis-appletviewer.jar"));
+    return AfxSharedDataFile(QStringLiteral("orvalis-appletviewer.jar"));
 }
 
 void CCmdApp::openLog(CCmdLog* log, CCmdInterpreter* interpreter)

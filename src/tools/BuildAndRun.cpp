@@ -2,6 +2,7 @@
 
 #include "platform/commands/ConsoleRun.h"
 #include "platform/commands/InterpreterOptions.h"
+#include "platform/files/SharedDataFile.h"
 #include "platform/resources/ResourceLoader.h"
 #include "res/resource.h"
 #include "tools/ArgumentSplitter.h"
@@ -119,8 +120,7 @@ QStringList CBuildAndRun::ProgramArguments(const Request& request)
 
 QString CBuildAndRun::AppletViewerJar()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    return QDir::cleanPath(appDir + QStringLiteral("/../share/orvalis/orvalis-appletviewer.jar"));
+    return AfxSharedDataFile(QStringLiteral("orvalis-appletviewer.jar"));
 }
 
 void CBuildAndRun::Start(const Request& request)

@@ -1,5 +1,6 @@
 #include "tools/WarmCompiler.h"
 
+#include "platform/files/SharedDataFile.h"
 #include "platform/files/XdgPaths.h"
 #include "platform/shell/LocalSocketAddress.h"
 #include "platform/shell/LocalSocketClient.h"
@@ -79,8 +80,7 @@ CWarmCompiler::~CWarmCompiler()
 
 QString CWarmCompiler::ServerJar()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    return QDir::cleanPath(appDir + QStringLiteral("/../share/orvalis/orvalis-compileserver.jar"));
+    return AfxSharedDataFile(QStringLiteral("orvalis-compileserver.jar"));
 }
 
 qint64 CWarmCompiler::ServerPid() const
