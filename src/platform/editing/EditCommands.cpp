@@ -5,6 +5,7 @@
 #include "platform/editing/EditView.h"
 #include "platform/editing/LineCommands.h"
 #include "platform/editing/WordCompletion.h"
+#include "platform/files/ByteString.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/windows/MDIChildWnd.h"
 #include "platform/windows/MDIFrameWnd.h"
@@ -39,8 +40,14 @@ CEditCommands::CEditCommands(CEditView& view, QsciScintilla& edit,
     m_pViewport->installEventFilter(this);
     addLineCommands();
     addViewCommands();
-    // A caret that moves, and a window that becomes the active one, show their place.
-    connect(&edit, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { ShowPosition(); });
+    // A caret that moves, and a window that becomes the active one, show their place. A scroll
+    // alone moves neither, and each count reads the caret's line up to it: a megabyte in a
+    // one-line file, at every step of the wheel.
+    connect(&edit, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated &
+            (QsciScintillaBase::SC_UPDATE_CONTENT | QsciScintillaBase::SC_UPDATE_SELECTION))
+            ShowPosition();
+    });
     connect(&edit, &QsciScintilla::userListActivated, this, [this] { m_afterChange(); });
 }
 
@@ -163,7 +170,7 @@ void CEditCommands::CaretPosition(QsciScintilla& edit, long& nLine, long& nColum
         edit.SendScintilla(Sci::SCI_GETRANGEPOINTER, U(start), caret - start));
     long characters = 0;
     for (long i = 0; bytes && i < caret - start; ++i)
-        characters += (bytes[i] & 0xC0) != 0x80;
+        characters += !AfxIsUtf8Continuation(char(bytes[i]));
     nLine = line + 1;
     nColumn = characters + 1;
 }
