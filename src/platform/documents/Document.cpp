@@ -363,17 +363,21 @@ void CDocument::rememberFileStamp(const QString& fullPath)
 
 bool CDocument::IsChangedOnDisk() const
 {
-    if (m_strPathName.isEmpty() || m_strPathName != m_strStampPath || !m_fileStamp.exists)
-        return false;
-    return CFileStamp::Of(m_strPathName) != m_fileStamp;
+    return isStamped() && CFileStamp::Of(m_strPathName) != m_fileStamp;
+}
+
+bool CDocument::isStamped() const
+{
+    return !m_strPathName.isEmpty() && m_strPathName == m_strStampPath && m_fileStamp.exists;
 }
 
 void CDocument::CheckFileOnDisk()
 {
-    if (!IsChangedOnDisk())
+    if (!isStamped())
         return;
+    // One look at the file serves both questions: changed since read, and since last asked.
     const CFileStamp now = CFileStamp::Of(m_strPathName);
-    if (now == m_seenStamp)
+    if (now == m_fileStamp || now == m_seenStamp)
         return;
     // Taken before asking: the box itself activates windows, which look again.
     m_seenStamp = now;

@@ -91,6 +91,8 @@ private:
     // The backup of a killed save whose text the user chose to open in the file's place.
     QString offerLeftBackup(const QString& fullPath);
     void rememberFileStamp(const QString& fullPath);
+    // Whether the file was read or written by us under its present name, and so can be compared.
+    bool isStamped() const;
     // Reads the file again, each view keeping its caret's line.
     void reloadFromDisk();
     // A save over a change made by another program goes on only when the user says so.

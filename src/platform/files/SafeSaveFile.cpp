@@ -153,18 +153,18 @@ bool copyAll(int from, int to)
 }
 
 // Our private folder in the user's cache, made when needed; empty when it cannot be had.
-QByteArray cacheFolder()
-{
-    const QString path = AfxXdgCacheHome() + QStringLiteral("/orvalis");
-    QDir().mkpath(AfxXdgCacheHome());
-    if (!AfxMakeOwnFolder(path, false))
-        return {};
-    return QFile::encodeName(path);
-}
-
 QByteArray cachePath()
 {
     return QFile::encodeName(AfxXdgCacheHome() + QStringLiteral("/orvalis"));
+}
+
+QByteArray cacheFolder()
+{
+    QDir().mkpath(AfxXdgCacheHome());
+    const QByteArray path = cachePath();
+    if (!AfxMakeOwnFolder(QFile::decodeName(path), false))
+        return {};
+    return path;
 }
 
 // The backups that saves of target killed before they ended left beside it and in the cache.
