@@ -24,6 +24,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <functional>
 #include <xcb/xcb.h>
 
@@ -141,6 +142,81 @@ void replaceAll(COrvalisApp& app, const Setup& s)
     }
     report(s.csv.c_str(), "replace_all_limit", "ms", replaceO, replaceB);
     report(s.csv.c_str(), "undo_replace_all_limit", "ms", undoO, undoB);
+    closeAll(app);
+}
+
+// A Java-like text of `size` bytes, many short lines, in which `word` comes twice in each of
+// `blocks` blocks, once in a comment and once in code, the blocks spread over the whole text,
+// the first near its start and the last near its end.
+QByteArray javaLikeText(qsizetype size, const QByteArray& word, int blocks)
+{
+    const QByteArray block = "    /** Adds the next " + word +
+                             " to the sum. */\r\n"
+                             "    int next(int step) {\r\n"
+                             "        int " +
+                             word +
+                             " = counter + step;\r\n"
+                             "        // the sum grows by the step\r\n"
+                             "        return counter += step;\r\n"
+                             "    }\r\n";
+    const QByteArray filler("    private static final String NAME = \"counter\";\r\n");
+    const qsizetype room = size - 2 * qsizetype(sizeof "class Sums {\r\n");
+    const qsizetype fillers = (room - blocks * block.size()) / filler.size();
+    QByteArray text = "class Sums {\r\n";
+    for (int i = 0, placed = 0; i < blocks; ++i) {
+        text += block;
+        const qsizetype due = fillers * (i + 1) / blocks;
+        for (; placed < due; ++placed)
+            text += filler;
+    }
+    text += "}\r\n";
+    return text + QByteArray(size - text.size(), ' ');
+}
+
+// Painted, with what the paint itself asked for afterwards.
+void toScreen(QWidget* viewport)
+{
+    viewport->repaint();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Replace All of a word with 2,328 matches in a megabyte of short lines, to the repaint that
+// shows the last match: the workbench's view, against the same Replace All in a bare control
+// with no lexer, no margins and no notices of ours.
+void replaceAllScreen(COrvalisApp& app, const Setup& s)
+{
+    const QByteArray text = javaLikeText(1'000'000, "total", 2328 / 2);
+    CEditView* view = viewWith(app, s.dir + "/replace-screen.java", text);
+    if (!view)
+        return;
+    QsciScintilla& edit = view->GetEditCtrl();
+    QsciScintilla* bare = bareControl(text);
+    bare->resize(edit.size());
+    bare->show();
+    std::vector<double> o, b;
+    int countO = 0;
+    int countB = 0;
+    for (int round = 0; round < s.rounds; ++round) {
+        for (QsciScintilla* control : {static_cast<QsciScintilla*>(&edit), bare}) {
+            control->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+            toScreen(control->viewport());
+        }
+        o.push_back(timeMs([&] {
+            countO = AfxReplaceAll(&edit, "total", "amount", true);
+            toScreen(edit.viewport());
+        }));
+        b.push_back(timeMs([&] {
+            countB = AfxReplaceAll(bare, "total", "amount", true);
+            toScreen(bare->viewport());
+        }));
+        if (countO != 2328 || countB != 2328)
+            std::fprintf(stderr, "replace_all_screen: %d and %d replacements\n", countO, countB);
+        edit.undo();
+        bare->undo();
+    }
+    delete bare;
+    report(s.csv.c_str(), "replace_all_screen", "ms", o, b);
     closeAll(app);
 }
 
@@ -275,11 +351,25 @@ int main(int argc, char** argv)
     if (!app.InitInstance())
         return 1;
     settle();
-    loadAndSave(app, s);
-    replaceAll(app, s);
-    find(app, s);
-    idleTick(app, s);
-    f9HelloWarm(app, s);
+    // BENCH_CORE_FIGURE=NAME runs only the part of the run that measures that figure.
+    const QByteArray only = qgetenv("BENCH_CORE_FIGURE");
+    const auto wanted = [&only](std::initializer_list<const char*> figures) {
+        return only.isEmpty() ||
+               std::any_of(figures.begin(), figures.end(),
+                           [&only](const char* figure) { return only == figure; });
+    };
+    if (wanted({"load_1mb", "save_inproc_1mb"}))
+        loadAndSave(app, s);
+    if (wanted({"replace_all_limit", "undo_replace_all_limit"}))
+        replaceAll(app, s);
+    if (wanted({"replace_all_screen"}))
+        replaceAllScreen(app, s);
+    if (wanted({"find_1mb"}))
+        find(app, s);
+    if (wanted({"idle_tick", "idle_tick_x_requests"}))
+        idleTick(app, s);
+    if (wanted({"f9_hello_warm"}))
+        f9HelloWarm(app, s);
     closeAll(app);
     delete app.m_pMainWnd;
     app.m_pMainWnd = nullptr;
