@@ -278,11 +278,8 @@ void idleTick(COrvalisApp& app, const Setup& s)
     closeAll(app);
 }
 
-// A later F9 on Hello.java to the program's output: the compile through the warm server as
-// Build and Run does it, then the class run by java; against javac then java in one shell,
-// which is what every build costs without the server. The console window of a real run is left
-// out of both: it is the same terminal start either way.
-void f9HelloWarm(COrvalisApp& app, const Setup& s)
+// Hello.java in a folder of its own, and the request F9 makes for it; false without a JDK.
+bool helloRequest(COrvalisApp& app, const Setup& s, CBuildAndRun::Request* request)
 {
     auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
     const QString jdk = frame ? frame->m_strJavaHome : QString();
@@ -291,20 +288,50 @@ void f9HelloWarm(COrvalisApp& app, const Setup& s)
         !writeFile(folder + "/Hello.java", "public class Hello {\n    public static void "
                                            "main(String[] a) {\n        System.out.println("
                                            "\"hello, world\");\n    }\n}\n"))
-        return;
-    CBuildAndRun::Request request;
-    request.strJavaHome = jdk;
-    request.strSourceFile = folder + "/Hello.java";
+        return false;
+    request->strJavaHome = jdk;
+    request->strSourceFile = folder + "/Hello.java";
     // No source text: the run is timed below, outside a console.
-    request.root = CSourceRoot::Find(request.strSourceFile, QByteArray());
+    request->root = CSourceRoot::Find(request->strSourceFile, QByteArray());
+    return true;
+}
+
+bool printsHello(const QString& folder, const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    return process.readAllStandardOutput().startsWith("hello, world");
+}
+
+// F9 to the program's output: the compile as Build and Run does it, then the class run by java.
+bool f9ToOutput(CBuildAndRun& build, const CBuildAndRun::Request& request)
+{
+    build.Start(request);
+    build.WaitForIdle(120000);
+    return !build.CompileFailed() &&
+           printsHello(request.root.root, request.strJavaHome + "/bin/java",
+                       {"-classpath", request.root.root, "Hello"});
+}
+
+// What every build costs without the server: javac then java in one shell.
+bool plainJavacAndJava(const CBuildAndRun::Request& request)
+{
+    return printsHello(request.root.root, "/bin/sh",
+                       {"-c", "\"$0/bin/javac\" Hello.java && \"$0/bin/java\" -classpath . Hello",
+                        request.strJavaHome});
+}
+
+// A later F9 on Hello.java to the program's output, through the warm server, against javac then
+// java in one shell. The console window of a real run is left out of both: it is the same
+// terminal start either way.
+void f9HelloWarm(COrvalisApp& app, const Setup& s)
+{
+    CBuildAndRun::Request request;
+    if (!helloRequest(app, s, &request))
+        return;
     CBuildAndRun build;
-    const auto runJava = [&](const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.setWorkingDirectory(folder);
-        process.start(program, arguments);
-        process.waitForFinished(-1);
-        return process.readAllStandardOutput().startsWith("hello, world");
-    };
     // The first F9 starts the server; the figure is for the ones after it.
     build.Start(request);
     build.WaitForIdle(120000);
@@ -315,23 +342,37 @@ void f9HelloWarm(COrvalisApp& app, const Setup& s)
     std::vector<double> o, b;
     for (int round = 0; round < s.rounds; ++round) {
         bool printed = false;
-        o.push_back(timeMs([&] {
-            build.Start(request);
-            build.WaitForIdle(120000);
-            printed = !build.CompileFailed() &&
-                      runJava(jdk + "/bin/java", {"-classpath", folder, "Hello"});
-        }));
+        o.push_back(timeMs([&] { printed = f9ToOutput(build, request); }));
         bool printedB = false;
-        b.push_back(timeMs([&] {
-            printedB = runJava("/bin/sh", {"-c",
-                                           "\"$0/bin/javac\" Hello.java && \"$0/bin/java\" "
-                                           "-classpath . Hello",
-                                           jdk});
-        }));
+        b.push_back(timeMs([&] { printedB = plainJavacAndJava(request); }));
         if (!printed || !printedB)
             std::fprintf(stderr, "f9_hello_warm: a round printed no hello\n");
     }
     report(s.csv.c_str(), "f9_hello_warm", "ms", o, b);
+}
+
+// The first F9 after the workbench starts, which also starts the warm server: each round has a
+// Build and Run of its own, as a new workbench has, ended with its server after the round.
+void f9HelloCold(COrvalisApp& app, const Setup& s)
+{
+    CBuildAndRun::Request request;
+    if (!helloRequest(app, s, &request))
+        return;
+    std::vector<double> o, b;
+    for (int round = 0; round < s.rounds; ++round) {
+        bool printed = false;
+        {
+            CBuildAndRun build;
+            o.push_back(timeMs([&] { printed = f9ToOutput(build, request); }));
+            if (round == 0 && !build.WarmCompiler()->ServerPid())
+                std::fprintf(stderr, "f9_hello_cold: no warm compiler\n");
+        }
+        bool printedB = false;
+        b.push_back(timeMs([&] { printedB = plainJavacAndJava(request); }));
+        if (!printed || !printedB)
+            std::fprintf(stderr, "f9_hello_cold: a round printed no hello\n");
+    }
+    report(s.csv.c_str(), "f9_hello_cold", "ms", o, b);
 }
 
 } // namespace
@@ -370,6 +411,8 @@ int main(int argc, char** argv)
         idleTick(app, s);
     if (wanted({"f9_hello_warm"}))
         f9HelloWarm(app, s);
+    if (wanted({"f9_hello_cold"}))
+        f9HelloCold(app, s);
     closeAll(app);
     delete app.m_pMainWnd;
     app.m_pMainWnd = nullptr;
