@@ -181,9 +181,46 @@ void toScreen(QWidget* viewport)
         QCoreApplication::processEvents();
 }
 
-// Replace All of a word with 2,328 matches in a megabyte of short lines, to the repaint that
-// shows the last match: the workbench's view, against the same Replace All in a bare control
-// with no lexer, no margins and no notices of ours.
+// Replace All as a plain QScintilla program makes it: the control's own search from the end of
+// each match, then the text from the first match to the end of the last put in as one change.
+int plainReplaceAll(QsciScintilla* edit, const QByteArray& find, const QByteArray& replace)
+{
+    using Sci = QsciScintillaBase;
+    const long length = edit->SendScintilla(Sci::SCI_GETLENGTH);
+    edit->SendScintilla(Sci::SCI_SETSEARCHFLAGS, 0L);
+    std::vector<std::pair<long, long>> matches;
+    for (long from = 0;;) {
+        edit->SendScintilla(Sci::SCI_SETTARGETSTART, from);
+        edit->SendScintilla(Sci::SCI_SETTARGETEND, length);
+        const long start =
+            edit->SendScintilla(Sci::SCI_SEARCHINTARGET, uintptr_t(find.size()), find.constData());
+        if (start < 0)
+            break;
+        from = edit->SendScintilla(Sci::SCI_GETTARGETEND);
+        matches.emplace_back(start, from);
+    }
+    if (matches.empty())
+        return 0;
+    const auto* text =
+        reinterpret_cast<const char*>(edit->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    QByteArray span;
+    long copied = matches.front().first;
+    for (const auto& [start, end] : matches) {
+        span.append(text + copied, start - copied).append(replace);
+        copied = end;
+    }
+    edit->SendScintilla(Sci::SCI_BEGINUNDOACTION);
+    edit->SendScintilla(Sci::SCI_SETTARGETSTART, matches.front().first);
+    edit->SendScintilla(Sci::SCI_SETTARGETEND, matches.back().second);
+    edit->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(span.size()), span.constData());
+    edit->SendScintilla(Sci::SCI_ENDUNDOACTION);
+    edit->SendScintilla(Sci::SCI_GOTOPOS, edit->SendScintilla(Sci::SCI_GETTARGETEND));
+    return int(matches.size());
+}
+
+// Replace All of a word with 2,328 matches in a megabyte of short lines, without matching case
+// (as the dialog opens), to the repaint that shows the last match: the workbench's view against
+// a bare control, no lexer, no margins and no notices of ours, making the plain replacement.
 void replaceAllScreen(COrvalisApp& app, const Setup& s)
 {
     const QByteArray text = javaLikeText(1'000'000, "total", 2328 / 2);
@@ -203,11 +240,11 @@ void replaceAllScreen(COrvalisApp& app, const Setup& s)
             toScreen(control->viewport());
         }
         o.push_back(timeMs([&] {
-            countO = AfxReplaceAll(&edit, "total", "amount", true);
+            countO = AfxReplaceAll(&edit, "total", "amount", false);
             toScreen(edit.viewport());
         }));
         b.push_back(timeMs([&] {
-            countB = AfxReplaceAll(bare, "total", "amount", true);
+            countB = plainReplaceAll(bare, "total", "amount");
             toScreen(bare->viewport());
         }));
         if (countO != 2328 || countB != 2328)
