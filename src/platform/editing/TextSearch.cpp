@@ -60,9 +60,9 @@ unsigned char foldedAscii(unsigned char c)
 }
 
 // The first match of an ASCII search text lying wholly in text[from, to), by Horspool's rule.
-// It is the match the component's own search finds, a byte at a time: the component folds
-// ASCII letters only, steps over whole characters, and an ASCII byte is never part of another
-// character, so every place where an ASCII text can match is one where the component looks.
+// It is the match the component's own search finds: the component folds ASCII letters only and
+// steps over whole characters, and an ASCII byte is never part of another character, so every
+// place where an ASCII text can match is one where the component looks.
 long asciiFind(const char* text, long from, long to, const QByteArray& find, bool bCase)
 {
     const long n = long(find.size());
@@ -85,9 +85,9 @@ long asciiFind(const char* text, long from, long to, const QByteArray& find, boo
     return -1;
 }
 
-// The component's search steps through the text a character at a time, folding each one, which
-// for a Replace All of a megabyte was a third of its time; an ASCII text going forwards in UTF-8
-// is searched in the bytes directly, with the same result, the match left as its target.
+// The component's search steps through the text a character at a time, decoding and folding
+// each one, a third of the time of a Replace All in a megabyte; an ASCII text going forwards in
+// UTF-8 is searched in the bytes directly, with the same result, the match left as its target.
 bool searchesQuickly(const QsciScintilla* pEdit, long from, long to, const QByteArray& bytes)
 {
     return from <= to && !bytes.isEmpty() && pEdit->isUtf8() && isAscii(bytes);
