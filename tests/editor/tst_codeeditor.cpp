@@ -26,6 +26,30 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
+// The styles of bytes [0, end) of the view's text.
+QByteArray stylesUpTo(const Editor& e, long end)
+{
+    QByteArray styles;
+    for (long pos = 0; pos < end; ++pos)
+        styles += char(e.send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+    return styles;
+}
+
+// What the view shows of its text after a paint, against the styles that a view given the same
+// text afresh and coloured whole has; both as far as the view has styled.
+void compareWithFreshColours(const Editor& e)
+{
+    e.edit().viewport()->repaint();
+    QCoreApplication::processEvents();
+    const long styled = e.send(Sci::SCI_GETENDSTYLED);
+    const long caret = e.send(Sci::SCI_GETCURRENTPOS);
+    QVERIFY2(styled >= caret, "the caret's part of the text is shown uncoloured");
+    Editor fresh;
+    fresh.start(e.bytes());
+    fresh.send(Sci::SCI_COLOURISE, 0, -1);
+    QCOMPARE(stylesUpTo(e, styled), stylesUpTo(fresh, styled));
+}
+
 QPushButton* button(QDialog* dialog, UINT id)
 {
     return dialog->findChild<QPushButton*>(QString::number(id));
@@ -55,6 +79,8 @@ private slots:
     void goToLineNeedsText();
     void redoTakesBackAnUndo();
     void replaceAllIsOneStepBothWays();
+    void replaceAllShowsTheTextAsFreshlyColoured_data();
+    void replaceAllShowsTheTextAsFreshlyColoured();
     void keysOfTheDocumentWindowGoToLineAndRedo();
 
 private:
@@ -279,6 +305,75 @@ void TestCodeEditor::replaceAllIsOneStepBothWays()
     QVERIFY(e.run(ID_EDIT_REDO));
     QCOMPARE(e.bytes(), replaced);
     QVERIFY(!e.enabled(ID_EDIT_REDO));
+}
+
+void TestCodeEditor::replaceAllShowsTheTextAsFreshlyColoured_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replace");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArray>("result");
+    const QByteArray block = "    /** the total so far */\r\n"
+                             "    int total = 0; // the total\r\n"
+                             "    String name = \"total\";\r\n";
+    const QByteArray filler = QByteArray("    int other = 1;\r\n").repeated(200);
+    const QByteArray many = "class A {\r\n" + (block + filler).repeated(20) + "}\r\n";
+    QTest::newRow("in code, comments and strings, growing")
+        << many << "total"
+        << "subtotal" << 80 << QByteArray(many).replace("total", "subtotal");
+    QTest::newRow("shrinking") << many << "total"
+                               << "t" << 80 << QByteArray(many).replace("total", "t");
+    QTest::newRow("to nothing") << many << "total"
+                                << "" << 80 << QByteArray(many).replace("total", "");
+    // The colours after the first match change to its end: every line below it is a comment.
+    QTest::newRow("a replacement that opens a comment")
+        << many << "0;"
+        << "0; /*" << 20 << QByteArray(many).replace("0;", "0; /*");
+    QTest::newRow("a replacement that closes the comment it was in")
+        << many << "so far"
+        << "*/ int x; /*" << 20 << QByteArray(many).replace("so far", "*/ int x; /*");
+    const QByteArray longLine = "class B { int total = 1; " +
+                                QByteArray("int n = 2; /* total */ ").repeated(3000) +
+                                "String s = \"total\"; }\r\n";
+    QTest::newRow("in a line too long for the Java lexer")
+        << longLine << "total"
+        << "sum" << 3002 << QByteArray(longLine).replace("total", "sum");
+    QTest::newRow("line breaks into blanks")
+        << many << "\r\n"
+        << "  " << int(many.count("\r\n")) << QByteArray(many).replace("\r\n", "  ");
+}
+
+// Replace All in the source view: the replacements counted, the caret after the last one and in
+// view, the text shown in the colours it would have if opened afresh, and one undo back to the
+// bytes it had, shown as they were.
+void TestCodeEditor::replaceAllShowsTheTextAsFreshlyColoured()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    QFETCH(int, count);
+    QFETCH(QByteArray, result);
+    Editor e;
+    e.start(text);
+    compareWithFreshColours(e);
+    QCOMPARE(AfxReplaceAll(&e.edit(), find, replace, true), count);
+    QCOMPARE(e.bytes(), result);
+    const QByteArray last = find.toUtf8();
+    const long after = long(text.lastIndexOf(last) + last.size()) +
+                       long(count) * (long(replace.toUtf8().size()) - long(last.size()));
+    QCOMPARE(e.send(Sci::SCI_GETCURRENTPOS), after);
+    QCOMPARE(e.send(Sci::SCI_GETANCHOR), after);
+    QCoreApplication::processEvents();
+    const long caretLine = e.caretLine();
+    const long firstShown = e.send(Sci::SCI_GETFIRSTVISIBLELINE);
+    QVERIFY(caretLine >= firstShown && caretLine < firstShown + e.send(Sci::SCI_LINESONSCREEN));
+    compareWithFreshColours(e);
+    QVERIFY(e.doc->IsModified());
+    QVERIFY(e.run(ID_EDIT_UNDO));
+    QCOMPARE(e.bytes(), text);
+    QVERIFY(!e.enabled(ID_EDIT_UNDO));
+    compareWithFreshColours(e);
 }
 
 void TestCodeEditor::keysOfTheDocumentWindowGoToLineAndRedo()
