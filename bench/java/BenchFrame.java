@@ -5,7 +5,8 @@ import java.awt.event.WindowEvent;
 
 /**
  * The floor of the viewer's start figure: the least an AWT program does to put a painted window
- * on the screen, a Frame of the applet's size that fills itself with the same colour.
+ * on the screen, a Frame about as large as the applet's window that fills itself with the same
+ * colour.
  */
 public class BenchFrame extends Frame {
     private static final long serialVersionUID = 1L;

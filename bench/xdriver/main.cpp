@@ -80,13 +80,17 @@ void stopGroup(pid_t pid)
     if (pid <= 0)
         return;
     kill(-pid, SIGTERM);
+    bool reaped = false;
     for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid && kill(-pid, 0) != 0)
+        reaped = reaped || waitpid(pid, nullptr, WNOHANG) == pid;
+        // The launcher may end before what it started; the group is gone when both have.
+        if (reaped && kill(-pid, 0) != 0)
             return;
         sleepMs(10);
     }
     kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    if (!reaped)
+        waitpid(pid, nullptr, 0);
 }
 
 void stop(pid_t pid)

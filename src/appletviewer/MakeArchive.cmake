@@ -15,7 +15,7 @@ set(partial ${ARCHIVE}.partial)
 file(REMOVE ${ARCHIVE} ${stamp} ${partial})
 execute_process(
     COMMAND ${java} -Xshare:dump -XX:SharedClassListFile=${CLASSLIST}
-            -XX:SharedArchiveFile=${partial} -Xlog:cds=off -Xlog:cds+dynamic=off
+            -XX:SharedArchiveFile=${partial}
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
 set(text "")
 if(status EQUAL 0 AND EXISTS ${partial})
