@@ -119,6 +119,7 @@ void TestViewerSubstitution::archiveGoesOnlyToTheJdkThatMadeIt_data()
     QTest::newRow("parts in the other order") << "%MODULES%\n%JVM%\n" << true << false;
     QTest::newRow("a line more") << made + "%JVM%\n" << true << false;
     QTest::newRow("only the JVM") << "%JVM%\n" << true << false;
+    QTest::newRow("larger than any stamp") << made + QString(9000, u'\n') << true << false;
 }
 
 void TestViewerSubstitution::archiveGoesOnlyToTheJdkThatMadeIt()
