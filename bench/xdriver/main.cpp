@@ -56,6 +56,43 @@ pid_t spawn(const std::vector<std::string>& args)
     _exit(127);
 }
 
+// A launcher and what it starts, in a process group of their own that stopGroup ends together.
+pid_t spawnGroup(const std::vector<std::string>& args, const std::string& classPath)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    setpgid(0, 0);
+    setenv("CLASSPATH", classPath.c_str(), 1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+void stopGroup(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(-pid, SIGTERM);
+    bool reaped = false;
+    for (int i = 0; i < 200; ++i) {
+        reaped = reaped || waitpid(pid, nullptr, WNOHANG) == pid;
+        // The launcher may end before what it started; the group is gone when both have.
+        if (reaped && kill(-pid, 0) != 0)
+            return;
+        sleepMs(10);
+    }
+    kill(-pid, SIGKILL);
+    if (!reaped)
+        waitpid(pid, nullptr, 0);
+}
+
 void stop(pid_t pid)
 {
     if (pid <= 0)
@@ -272,6 +309,42 @@ void typing(XSession& x, const Setup& s, const char* figure, const std::string& 
         report(s.csv.c_str(), "save_1mb", "ms", saveO, saveB);
 }
 
+#if defined(BENCH_JDK_HOME) && defined(BENCH_JAVA_JAR)
+// The colour that BenchApplet and BenchFrame fill themselves with.
+constexpr unsigned long kPaintedRgb = 0x129a5e;
+
+// From the fork of the interpreter's one command line to the window showing the colour.
+double launchToPaint(XSession& x, const std::vector<std::string>& args, const std::string& title)
+{
+    x.drain();
+    const double start = nowMs();
+    const pid_t pid = spawnGroup(args, BENCH_JAVA_JAR);
+    const double shown = x.waitPainted(title, kPaintedRgb, kTimeoutMs) ? nowMs() - start : -1;
+    stopGroup(pid);
+    return shown;
+}
+
+// Test Applet's path: a script line naming the JDK's appletviewer.exe, which the interpreter
+// runs as our viewer jar with that JDK's java; the floor is a plain AWT frame run by the same
+// interpreter with the same java. Both find their classes on CLASSPATH, as the script sets it.
+void appletStart(XSession& x, const Setup& s)
+{
+    const std::string bin = s.orvalis.substr(0, s.orvalis.find_last_of('/'));
+    const std::string cmd = bin + "/orvalis-cmd";
+    const std::string page = s.dir + "/AppletStart.html";
+    writeFile(page, "<html><body>\r\n<applet code=\"BenchApplet.class\" width=\"200\" "
+                    "height=\"120\"></applet>\r\n</body></html>\r\n");
+    const std::string jdkBin = std::string(BENCH_JDK_HOME) + "/bin/";
+    std::vector<double> o, b;
+    for (int round = 0; round < s.rounds; ++round) {
+        add(o, launchToPaint(x, {cmd, "/c", jdkBin + "appletviewer.exe \"" + page + "\""},
+                             "Applet Viewer: BenchApplet"));
+        add(b, launchToPaint(x, {cmd, "/c", jdkBin + "java.exe BenchFrame"}, "Bench Frame"));
+    }
+    report(s.csv.c_str(), "applet_start", "ms", o, b);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -312,5 +385,12 @@ int main(int argc, char** argv)
         typing(x, s, "key_end_1mb", sourceText(1'000'000, false), true);
     if (wanted({"key_oneline_1mb"}))
         typing(x, s, "key_oneline_1mb", sourceText(1'000'000, true), false);
+#if defined(BENCH_JDK_HOME) && defined(BENCH_JAVA_JAR)
+    if (wanted({"applet_start"}))
+        appletStart(x, s);
+#else
+    if (wanted({"applet_start"}))
+        std::fprintf(stderr, "bench: applet_start left out: built without a JDK\n");
+#endif
     return 0;
 }
