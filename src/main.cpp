@@ -45,7 +45,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot find the program's own file\n", self);
         return 127;
     }
-    void* workbench = ::dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+    // Bound as the dynamic loader binds a program's libraries at its start: each library as it
+    // asks (the workbench itself and Qt bind at once), all of them seen by what loads later.
+    void* workbench = ::dlopen(path, RTLD_LAZY | RTLD_GLOBAL);
     if (!workbench) {
         std::fprintf(stderr, "%s: %s\n", self, ::dlerror());
         return 127;
