@@ -31,7 +31,7 @@ trap 'rm -f "$expected" "$actual"' EXIT
 {
     echo ./usr/bin/orvalis
     echo ./usr/bin/orvalis-cmd
-    echo ./usr/lib/orvalis/orvalis-workbench.so
+    echo ./usr/libexec/orvalis/orvalis-workbench.so
     echo ./usr/share/applications/orvalis.desktop
     echo ./usr/share/doc/orvalis/changelog.gz
     echo ./usr/share/doc/orvalis/copyright

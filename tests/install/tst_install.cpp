@@ -83,7 +83,7 @@ QStringList TestInstall::expectedFiles()
         QStringLiteral("bin/orvalis"),
         QStringLiteral("bin/orvalis-cmd"),
         // The workbench that bin/orvalis loads when no running one takes the launch.
-        QStringLiteral("lib/orvalis/orvalis-workbench.so"),
+        QStringLiteral("libexec/orvalis/orvalis-workbench.so"),
         kDesktopEntry,
         kMetainfo,
         QStringLiteral("share/man/man1/orvalis.1"),
