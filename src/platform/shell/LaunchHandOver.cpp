@@ -170,10 +170,7 @@ bool appendCleanPath(CLaunchBytes& out, const char* path)
             size_t size = out.Size();
             while (out.Data()[size - 1] != '/')
                 --size;
-            CLaunchBytes kept;
-            kept.Append(out.Data(), size - 1);
-            out.Clear();
-            out.Append(kept.Data(), kept.Size());
+            out.Truncate(size - 1);
         } else if (length > 0 && !(length == 1 && part[0] == '.')) {
             out.AppendByte('/');
             out.Append(part, length);

@@ -23,7 +23,14 @@ public:
     void Append(const char* text);
     void AppendByte(char byte);
     void AppendBigEndian(uint32_t value);
-    void Clear() { m_size = 0; }
+    void Clear() { Truncate(0); }
+    void Truncate(size_t size)
+    {
+        if (size < m_size) {
+            m_size = size;
+            m_pData[m_size] = '\0';
+        }
+    }
 
     // Always NUL-terminated once anything was appended; empty (never null) otherwise.
     const char* Data() const { return m_pData ? m_pData : ""; }

@@ -37,6 +37,8 @@ private slots:
     void whatOnlyQtReadsIsLeftToTheWorkbench();
     void channelNameIsTheWorkbenchsOwn_data();
     void channelNameIsTheWorkbenchsOwn();
+    void runtimeFolderIsCleanedAsTheWorkbenchCleansIt_data();
+    void runtimeFolderIsCleanedAsTheWorkbenchCleansIt();
     void channelNameLeftToTheWorkbench_data();
     void channelNameLeftToTheWorkbench();
     void runningInstanceTakesTheLaunch();
@@ -259,6 +261,26 @@ void TestLaunchHandOver::channelNameIsTheWorkbenchsOwn()
     const QString exeName = QFileInfo(QString::fromLocal8Bit(argv0)).completeBaseName();
     QCOMPARE(QByteArray(name.Data(), qsizetype(name.Size())),
              QFile::encodeName(CShellOpenChannel::ChannelName(exeName)));
+}
+
+void TestLaunchHandOver::runtimeFolderIsCleanedAsTheWorkbenchCleansIt_data()
+{
+    QTest::addColumn<QByteArray>("written"); // after the private folder's path
+    QTest::newRow("a final slash") << QByteArray("/");
+    QTest::newRow("doubled slashes") << QByteArray("//x//");
+    QTest::newRow("dots") << QByteArray("/./x/../x/.");
+}
+
+void TestLaunchHandOver::runtimeFolderIsCleanedAsTheWorkbenchCleansIt()
+{
+    QFETCH(QByteArray, written);
+    QVERIFY(QDir(m_dir->filePath("run")).mkdir("x"));
+    QVERIFY(::chmod(QFile::encodeName(m_dir->filePath("run/x")).constData(), 0700) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir->filePath("run")) + written);
+    CLaunchBytes name;
+    QVERIFY(CLaunchHandOver::ChannelName("orvalis", name));
+    QCOMPARE(QByteArray(name.Data(), qsizetype(name.Size())),
+             QFile::encodeName(CShellOpenChannel::ChannelName("orvalis")));
 }
 
 void TestLaunchHandOver::channelNameLeftToTheWorkbench_data()
