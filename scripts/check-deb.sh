@@ -31,6 +31,7 @@ trap 'rm -f "$expected" "$actual"' EXIT
 {
     echo ./usr/bin/orvalis
     echo ./usr/bin/orvalis-cmd
+    echo ./usr/libexec/orvalis/orvalis-workbench.so
     echo ./usr/share/applications/orvalis.desktop
     echo ./usr/share/doc/orvalis/changelog.gz
     echo ./usr/share/doc/orvalis/copyright

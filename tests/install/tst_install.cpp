@@ -86,6 +86,8 @@ QStringList TestInstall::expectedFiles()
     QStringList files{
         QStringLiteral("bin/orvalis"),
         QStringLiteral("bin/orvalis-cmd"),
+        // The workbench that bin/orvalis loads when no running one takes the launch.
+        QStringLiteral("libexec/orvalis/orvalis-workbench.so"),
         kDesktopEntry,
         kMetainfo,
         QStringLiteral("share/man/man1/orvalis.1"),
