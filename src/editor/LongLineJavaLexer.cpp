@@ -22,7 +22,7 @@ int baseStyle(int style)
 char32_t codePointAt(QByteArrayView bytes, qsizetype at, qsizetype* length)
 {
     const auto lead = static_cast<unsigned char>(bytes[at]);
-    const int n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const int n = lead < 0xC0 || lead >= 0xF8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     *length = 1;
     if (n == 1 || at + n > bytes.size())
         return lead < 0x80 ? lead : char32_t(-1);
