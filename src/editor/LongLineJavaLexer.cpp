@@ -2,7 +2,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QElapsedTimer>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -118,23 +120,29 @@ QColor CLongLineJavaLexer::defaultPaper(int style) const
 void CLongLineJavaLexer::AppendTokenStyles(std::vector<char>& styles, QByteArrayView bytes,
                                            qsizetype at, qsizetype end, int style)
 {
-    if (end - at < kCutLength) {
-        styles.resize(styles.size() + size_t(end - at), char(style));
+    const size_t first = styles.size();
+    styles.resize(first + size_t(end - at), char(style));
+    if (end - at < kCutLength)
         return;
-    }
-    styles.reserve(styles.size() + size_t(end - at));
-    bool twin = false;
+    char* out = styles.data() + first - at;
+    const char styles2[2] = {char(style), char(style | kTwinBit)};
+    int twin = 1;
     bool joined = false; // the last character was a joiner, so the next one goes with it
     for (qsizetype pos = at; pos < end;) {
+        // Plain ASCII, most of any text, is one character a byte.
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80 && !joined) {
+            twin ^= 1;
+            out[pos++] = styles2[twin];
+            continue;
+        }
         qsizetype length = 1;
         const char32_t code = codePointAt(bytes, pos, &length);
         length = std::min(length, end - pos);
-        if (pos > at && !joined && !combinesWithPrevious(code))
-            twin = !twin;
+        if (pos == at || (!joined && !combinesWithPrevious(code)))
+            twin ^= 1;
         joined = code == 0x200D;
-        const char styleHere = char(twin ? style | kTwinBit : style);
         for (const qsizetype next = pos + length; pos < next; ++pos)
-            styles.push_back(styleHere);
+            out[pos] = styles2[twin];
     }
 }
 
@@ -150,6 +158,14 @@ QByteArray CLongLineJavaLexer::styledText(long from, long to) const
     editor()->SendScintilla(Sci::SCI_GETSTYLEDTEXT, from, to, styled.data());
     styled.chop(2);
     return styled;
+}
+
+QByteArray CLongLineJavaLexer::textRange(long from, long to) const
+{
+    QByteArray bytes(to - from + 1, '\0');
+    editor()->SendScintilla(Sci::SCI_GETTEXTRANGE, from, to, bytes.data());
+    bytes.chop(1);
+    return bytes;
 }
 
 void CLongLineJavaLexer::styleText(int, int end)
@@ -206,17 +222,12 @@ long CLongLineJavaLexer::restyle(long from, long changeEnd, long validEnd)
 {
     const long length = send(Sci::SCI_GETLENGTH);
     long windowEnd = std::min(length, std::min(changeEnd, validEnd) + kFirstWindow);
-    QByteArray styled = styledText(from, windowEnd);
-    QByteArray bytes;
-    const auto readBytes = [&] {
-        bytes.resize(styled.size() / 2);
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            bytes[i] = styled[2 * i];
-    };
-    readBytes();
+    // The bytes alone are copied out as a block; the old styles are asked for only where a
+    // token past the change ends.
+    QByteArray bytes = textRange(from, windowEnd);
     std::vector<char> styles;
     const auto oldStyle = [&](long pos) {
-        return baseStyle(static_cast<unsigned char>(styled[qsizetype(2 * (pos - from) + 1)]));
+        return baseStyle(int(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos))));
     };
     long at = from;
     long reached = from;
@@ -226,8 +237,7 @@ long CLongLineJavaLexer::restyle(long from, long changeEnd, long validEnd)
         if (end >= windowEnd && windowEnd < length) {
             // The token may go on: read further and take it again.
             windowEnd = std::min(length, from + 4 * (windowEnd - from));
-            styled = styledText(from, windowEnd);
-            readBytes();
+            bytes = textRange(from, windowEnd);
             continue;
         }
         AppendTokenStyles(styles, bytes, at - from, end - from, token.style);

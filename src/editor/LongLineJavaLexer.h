@@ -68,6 +68,8 @@ private:
     long restyle(long from, long changeEnd, long validEnd);
     // Bytes and old styles of [from, to), each byte followed by its style.
     QByteArray styledText(long from, long to) const;
+    // The bytes of [from, to).
+    QByteArray textRange(long from, long to) const;
 
     QsciLexerJava m_model;
     CJavaQuickStyler m_styler;
