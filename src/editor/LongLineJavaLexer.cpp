@@ -2,9 +2,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QElapsedTimer>
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
