@@ -9,7 +9,7 @@
 //
 // The control measures a line's text in runs of one style and keeps the widths of short runs
 // only; a long run, such as a comment or a string of a megabyte, it measures afresh at every
-// layout of the line, about half a second for a megabyte. So a long token is styled character
+// layout of the line, hundreds of milliseconds for a megabyte. So a long token is styled character
 // by character in two styles that look the same, its own and its twin (kTwinBit set), and the
 // control lays it out from the widths it keeps for single characters. The bytes are never
 // touched; only the styles' numbers alternate.
