@@ -121,6 +121,7 @@ private slots:
     void editingAcrossALongToken_data();
     void editingAcrossALongToken();
     void charactersStandWhereThePlainTextPutsThem();
+    void runsAreKeptForManyCharactersWhileALineIsLong();
 };
 
 void TestLongTokens::tokensAreCutIntoCharacters_data()
@@ -307,6 +308,29 @@ void TestLongTokens::charactersStandWhereThePlainTextPutsThem()
             QCOMPARE(e.send(Sci::SCI_CHARPOSITIONFROMPOINT, ulong(x + 1), y), at);
         }
     }
+}
+
+void TestLongTokens::runsAreKeptForManyCharactersWhileALineIsLong()
+{
+    // Cut into characters, a comment in Chinese has thousands of different runs; the control's
+    // table of measured runs must hold them while a line is long, and be its own size again after.
+    Editor e;
+    e.start("int a;\r\n");
+    settle(e);
+    const long plain = e.send(Sci::SCI_GETPOSITIONCACHE);
+    QByteArray text = "// ";
+    for (char32_t c = 0x4E00; text.size() < CLongLineCount::kLimit + 10; ++c)
+        text += QString::fromUcs4(&c, 1).toUtf8();
+    e.edit().SendScintilla(Sci::SCI_INSERTTEXT, 0UL, text.constData());
+    settle(e);
+    QVERIFY(e.view->IsColouringLongLines());
+    QVERIFY(e.send(Sci::SCI_GETPOSITIONCACHE) >= 10'000);
+    QVERIFY(styleAt(e, 3) != styleAt(e, 6));
+    QCOMPARE(styleAt(e, 3), styleAt(e, 5)); // the three bytes of one character
+    e.send(Sci::SCI_UNDO);
+    settle(e);
+    QVERIFY(!e.view->IsColouringLongLines());
+    QCOMPARE(e.send(Sci::SCI_GETPOSITIONCACHE), plain);
 }
 
 QTEST_MAIN(TestLongTokens)
