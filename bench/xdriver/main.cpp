@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -141,6 +142,44 @@ std::string sourceText(size_t size, bool oneLine)
         text += line;
     text.append(size - text.size(), 'x');
     return text;
+}
+
+// Words of varied letters and lengths with some punctuation, from a fixed seed: text in which
+// hardly a run of words repeats, as in prose or encoded data.
+std::string variedText(size_t size)
+{
+    std::string text;
+    text.reserve(size);
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const char* const marks = ",.;:!?-()";
+    while (text.size() < size) {
+        const uint32_t length = 1 + next() % 11;
+        for (uint32_t i = 0; i < length; ++i)
+            text += char((next() % 7 == 0 ? 'A' : 'a') + next() % 26);
+        if (next() % 8 == 0)
+            text += marks[next() % 9];
+        text += ' ';
+    }
+    text.resize(size);
+    return text;
+}
+
+// One line of `size` bytes that is a line comment from its third byte to its end.
+std::string commentLine(size_t size)
+{
+    return "//" + variedText(size - 2);
+}
+
+// One line of `size` bytes that is a statement with one long string literal.
+std::string stringLine(size_t size)
+{
+    const std::string head = "String s = \"";
+    const std::string tail = "\";";
+    return head + variedText(size - head.size() - tail.size()) + tail;
 }
 
 void add(std::vector<double>& samples, double value)
@@ -385,6 +424,10 @@ int main(int argc, char** argv)
         typing(x, s, "key_end_1mb", sourceText(1'000'000, false), true);
     if (wanted({"key_oneline_1mb"}))
         typing(x, s, "key_oneline_1mb", sourceText(1'000'000, true), false);
+    if (wanted({"key_comment_1mb"}))
+        typing(x, s, "key_comment_1mb", commentLine(1'000'000), false);
+    if (wanted({"key_string_1mb"}))
+        typing(x, s, "key_string_1mb", stringLine(1'000'000), false);
 #if defined(BENCH_JDK_HOME) && defined(BENCH_JAVA_JAR)
     if (wanted({"applet_start"}))
         appletStart(x, s);
