@@ -46,6 +46,8 @@ void compareWithFreshColours(const Editor& e)
     QVERIFY2(styled >= caret, "the caret's part of the text is shown uncoloured");
     Editor fresh;
     fresh.start(e.bytes());
+    // The view chooses its lexer for the new text once the loop turns, as after an open.
+    QCoreApplication::processEvents();
     fresh.send(Sci::SCI_COLOURISE, 0, -1);
     QCOMPARE(stylesUpTo(e, styled), stylesUpTo(fresh, styled));
 }
