@@ -221,7 +221,6 @@ void TestCodeEditor::aLinePaintedAloneLooksAsInAWholePaint()
     QImage alone(viewport->size(), QImage::Format_RGB32);
     alone.fill(Qt::green);
     viewport->render(&alone, area.topLeft(), QRegion(area));
-    QCOMPARE(alone.size(), viewport->size());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             if (alone.pixel(x, y) != whole.pixel(x, y))
@@ -229,7 +228,7 @@ void TestCodeEditor::aLinePaintedAloneLooksAsInAWholePaint()
         }
     }
     // The gap's column shows the text's background, not the window's.
-    QCOMPARE(QColor(alone.pixel(area.left(), area.top())) == QColor(Qt::magenta), false);
+    QVERIFY(QColor(alone.pixel(area.left(), area.top())) != QColor(Qt::magenta));
 }
 
 void TestCodeEditor::goToLineClampsToTheText_data()
