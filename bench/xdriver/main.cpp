@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <initializer_list>
@@ -383,6 +384,59 @@ void appletStart(XSession& x, const Setup& s)
     report(s.csv.c_str(), "applet_start", "ms", o, b);
 }
 #endif
+// The processor time all threads of a process have used, in ms: the run time the scheduler
+// counts in nanoseconds for each thread (/proc/PID/task/TID/schedstat). The utime and stime of
+// /proc/PID/stat count in ticks of 10 ms, as coarse as the whole figure.
+double cpuMs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    double ns = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+        double runNs = 0;
+        if (stat >> runNs)
+            ns += runNs;
+    }
+    closedir(dir);
+    return ns / 1e6;
+}
+
+// The processor time a program with the focus uses in 10 s in which nothing happens but its
+// own timers and the caret's blink.
+double idleCpu(XSession& x, const Side& side)
+{
+    x.focus(side.window);
+    // The caret blinks twice a second, so the window is never quiet for long.
+    x.waitQuiet(side.window, 300, 3000);
+    sleepMs(1000);
+    const double before = cpuMs(side.pid);
+    sleepMs(10000);
+    const double after = cpuMs(side.pid);
+    return before < 0 || after < 0 ? -1 : after - before;
+}
+
+void idle(XSession& x, const Setup& s, const std::string& text)
+{
+    const std::string fileO = s.dir + "/idle-o.java";
+    const std::string fileB = s.dir + "/idle-b.java";
+    writeFile(fileO, text);
+    writeFile(fileB, text);
+    const Side o = openSide(x, {s.orvalis, "/dde", fileO}, fileO, 0);
+    const Side b = openSide(x, {s.baseline, fileB}, fileB, 640);
+    std::vector<double> cpuO, cpuB;
+    for (int round = 0; o.window && b.window && round < s.rounds; ++round) {
+        add(cpuO, idleCpu(x, o));
+        add(cpuB, idleCpu(x, b));
+    }
+    stop(o.pid);
+    stop(b.pid);
+    report(s.csv.c_str(), "idle_cpu_10s", "ms", cpuO, cpuB);
+}
 
 } // namespace
 
@@ -435,5 +489,7 @@ int main(int argc, char** argv)
     if (wanted({"applet_start"}))
         std::fprintf(stderr, "bench: applet_start left out: built without a JDK\n");
 #endif
+    if (wanted({"idle_cpu_10s"}))
+        idle(x, s, sourceText(1'048'575, false));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "res/resource.h"
 #include "settings/SettingsFile.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -75,6 +76,8 @@ private slots:
     void javaTextIsColoured();
     void lineNumbersMarginFitsTheLineCount_data();
     void lineNumbersMarginFitsTheLineCount();
+    void aLinePaintedAloneLooksAsInAWholePaint_data();
+    void aLinePaintedAloneLooksAsInAWholePaint();
     void goToLineClampsToTheText_data();
     void goToLineClampsToTheText();
     void goToLineRefusesWhatIsNoNumber();
@@ -183,6 +186,77 @@ void TestCodeEditor::lineNumbersMarginFitsTheLineCount()
     QTRY_COMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(grown));
     QVERIFY(e.run(ID_EDIT_UNDO));
     QCOMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(widest));
+}
+
+void TestCodeEditor::aLinePaintedAloneLooksAsInAWholePaint_data()
+{
+    // A changed line, and the caret's line at each blink, is painted from one pixel left of
+    // the text, in the gap after the margins; what that paint leaves must be what a paint of
+    // the whole window shows there.
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("count");    // lines painted together
+    QTest::addColumn<int>("scrolled"); // pixels scrolled sideways
+    const QByteArray text("package a;\r\n\r\n    @Override int f() { return 1; }\r\n"
+                          "\tint g;\r\n}\r\njob();\r\n\r\n");
+    QTest::newRow("empty line") << text << 1 << 1 << 0;
+    QTest::newRow("indented by blanks") << text << 2 << 1 << 0;
+    QTest::newRow("indented by a tab") << text << 3 << 1 << 0;
+    QTest::newRow("text from the first column") << text << 0 << 1 << 0;
+    QTest::newRow("a brace in the first column") << text << 4 << 1 << 0;
+    QTest::newRow("a glyph that may overhang") << text << 5 << 1 << 0;
+    QTest::newRow("last line, empty") << text << 7 << 1 << 0;
+    QTest::newRow("below the text") << text << 9 << 1 << 0;
+    QTest::newRow("blank and text lines together") << text << 1 << 3 << 0;
+    QTest::newRow("scrolled sideways") << text << 2 << 1 << 8;
+}
+
+void TestCodeEditor::aLinePaintedAloneLooksAsInAWholePaint()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(int, count);
+    QFETCH(int, scrolled);
+    Editor e;
+    QVERIFY(QTest::qWaitForWindowExposed(e.view));
+    e.start(text);
+    QsciScintilla& edit = e.edit();
+    // A steady caret, on a line of its own, and a background of the window that differs from
+    // the text's, so that a pixel nobody paints shows.
+    e.send(Sci::SCI_SETCARETPERIOD, 0);
+    e.send(Sci::SCI_GOTOLINE, 2);
+    QPalette palette = edit.viewport()->palette();
+    palette.setColor(QPalette::Base, Qt::magenta);
+    palette.setColor(QPalette::Window, Qt::magenta);
+    edit.viewport()->setPalette(palette);
+    e.send(Sci::SCI_SETXOFFSET, static_cast<unsigned long>(scrolled));
+    QTest::qWait(20);
+    long textStart = e.send(Sci::SCI_GETMARGINLEFT);
+    for (unsigned long margin = 0; margin < 5; ++margin)
+        textStart += e.send(Sci::SCI_GETMARGINWIDTHN, margin);
+    QVERIFY(e.send(Sci::SCI_GETMARGINLEFT) > 0);
+    QVERIFY(e.send(Sci::SCI_GETMARGINWIDTHN, 0) > 0);
+    const int height = int(e.send(Sci::SCI_TEXTHEIGHT, 0));
+    QWidget* viewport = edit.viewport();
+    const QRect area(int(textStart) - 1, line * height, viewport->width() - int(textStart) + 1,
+                     count * height);
+    QVERIFY(viewport->rect().contains(area));
+
+    // The area painted alone over a sheet of another colour, and the whole window painted.
+    QImage whole(viewport->size(), QImage::Format_RGB32);
+    whole.fill(Qt::green);
+    viewport->render(&whole);
+    QImage alone(viewport->size(), QImage::Format_RGB32);
+    alone.fill(Qt::green);
+    viewport->render(&alone, area.topLeft(), QRegion(area));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (alone.pixel(x, y) != whole.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+        }
+    }
+    // The gap's column shows the text's background, not the window's.
+    QVERIFY(QColor(alone.pixel(area.left(), area.top())) != QColor(Qt::magenta));
 }
 
 void TestCodeEditor::goToLineClampsToTheText_data()
