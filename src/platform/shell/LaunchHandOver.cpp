@@ -1,12 +1,12 @@
 #include "platform/shell/LaunchHandOver.h"
 
+#include "platform/shell/SocketIo.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
-#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -59,8 +59,6 @@ namespace {
 
 // What fits into sun_path with its terminating NUL.
 constexpr size_t kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
-// How long a connect waits before it asks again when the listener's queue is full.
-constexpr int kRetryMsecs = 10;
 
 // The next code point of well-formed UTF-8 at text, or -1. Qt puts a replacement character
 // where the bytes are not UTF-8, and may drop a byte order mark: both are left to it.
@@ -297,77 +295,6 @@ bool appendExeName(CLaunchBytes& out, const char* argv0)
     return true;
 }
 
-long long nowMsecs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-int remaining(long long deadline)
-{
-    const long long left = deadline - nowMsecs();
-    return left > 0 ? int(left) : 0;
-}
-
-// Waits until fd is ready for events; false when the deadline passes first or poll fails.
-bool waitFor(int fd, short events, long long deadline)
-{
-    for (;;) {
-        pollfd entry{fd, events, 0};
-        const int ready = ::poll(&entry, 1, remaining(deadline));
-        if (ready > 0)
-            return true;
-        if (ready == 0 || errno != EINTR)
-            return false;
-    }
-}
-
-int connectOnce(int fd, const sockaddr_un& address, long long deadline)
-{
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-        return 0;
-    if (errno != EINPROGRESS && errno != EINTR)
-        return errno;
-    if (!waitFor(fd, POLLOUT, deadline))
-        return ETIMEDOUT;
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-        return errno;
-    return error;
-}
-
-bool writeAll(int fd, const CLaunchBytes& bytes, int msecs)
-{
-    size_t written = 0;
-    while (written < bytes.Size()) {
-        // No SIGPIPE when the listener has gone: the write fails instead.
-        const ssize_t sent =
-            ::send(fd, bytes.Data() + written, bytes.Size() - written, MSG_NOSIGNAL);
-        if (sent > 0) {
-            written += size_t(sent);
-        } else if (sent < 0 && errno == EINTR) {
-            continue;
-        } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLOUT, nowMsecs() + msecs))
-                return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool peerIsUs(int fd)
-{
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    return credentials.uid == ::geteuid();
-}
-
 } // namespace
 
 CLaunchHandOver::Outcome CLaunchHandOver::Message(int argc, char* const* argv,
@@ -469,18 +396,11 @@ bool CLaunchHandOver::Send(const char* path, const CLaunchBytes& message, int ms
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
-    const long long deadline = nowMsecs() + msecs;
-    int error = 0;
-    for (;;) {
-        error = connectOnce(fd, address, deadline);
-        // A full queue means a live listener that is slow to accept: it is asked again.
-        if (error != EAGAIN || remaining(deadline) == 0)
-            break;
-        const int wait = remaining(deadline);
-        ::poll(nullptr, 0, wait < kRetryMsecs ? wait : kRetryMsecs);
-    }
+    const int error = AfxConnectSocket(fd, reinterpret_cast<const sockaddr*>(&address),
+                                       sizeof address, AfxMonotonicMsecs() + msecs);
     // A name that somebody else holds gets nothing.
-    const bool sent = error == 0 && peerIsUs(fd) && writeAll(fd, message, msecs);
+    const bool sent = error == 0 && AfxSocketPeerIsUs(fd) &&
+                      AfxSendAll(fd, message.Data(), message.Size(), msecs);
     ::close(fd);
     return sent;
 }
