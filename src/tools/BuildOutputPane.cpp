@@ -51,6 +51,19 @@ QStringList openDocumentPaths()
     return paths;
 }
 
+// The caret is shown at once after a jump and stays for a whole blink, as after a typed key.
+// The control restarts the blink only for keys and focus: after a jump the caret came up in
+// whatever phase the blink was in, drawn or not, and its line was drawn again a fraction of a
+// blink later to show or hide it. A change of the period restarts the blink.
+void restartCaretBlink(QsciScintilla& edit)
+{
+    const long period = edit.SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD);
+    if (period <= 0)
+        return;
+    edit.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0L);
+    edit.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, period);
+}
+
 } // namespace
 
 CBuildOutputPane::CBuildOutputPane(QWidget* pParent)
@@ -60,6 +73,8 @@ CBuildOutputPane::CBuildOutputPane(QWidget* pParent)
     setObjectName(QStringLiteral("BuildOutput"));
     setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
     m_pText->setReadOnly(true);
+    // Nobody edits the pane: its formats need no history.
+    m_pText->setUndoRedoEnabled(false);
     m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pText->viewport()->installEventFilter(this);
     m_pText->installEventFilter(this);
@@ -159,24 +174,28 @@ void CBuildOutputPane::setMessages(const QList<CCompilerMessages::Message>& mess
         m_messages << message;
         m_paths << path;
     }
-    markMessages();
+    markMessages(0);
     markCurrent();
 }
 
-void CBuildOutputPane::markMessages()
+void CBuildOutputPane::markMessages(qsizetype nFrom)
 {
-    for (const CCompilerMessages::Message& message : m_messages)
-        markMessage(message);
-}
-
-void CBuildOutputPane::markMessage(const CCompilerMessages::Message& message)
-{
-    // The first line of each message looks like a link: that is where a double-click goes.
+    // The first line of each message looks like a link: that is where a double-click goes. All
+    // of them go in as one change, which the text's layout takes as one: a change of a single
+    // line lays that line out at once, and a cursor moved to a line's end lays it out to find
+    // it, so marking them one by one laid out every line of the output.
     QTextCharFormat link;
     link.setFontUnderline(true);
-    QTextCursor cursor(m_pText->document()->findBlockByNumber(message.firstLine));
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.mergeCharFormat(link);
+    QTextDocument* document = m_pText->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (qsizetype i = nFrom; i < m_messages.size(); ++i) {
+        const QTextBlock block = document->findBlockByNumber(m_messages[i].firstLine);
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(link);
+    }
+    cursor.endEditBlock();
 }
 
 void CBuildOutputPane::BeginSearch(const QString& summary, const QString& folder)
@@ -200,13 +219,14 @@ void CBuildOutputPane::AppendHits(const QStringList& lines,
     end.movePosition(QTextCursor::End);
     end.setCharFormat(QTextCharFormat());
     end.insertText((m_nSearchLines > 0 ? QStringLiteral("\n") : QString()) + lines.join(u'\n'));
+    const qsizetype first = m_messages.size();
     for (qsizetype i = 0; i < messages.size(); ++i) {
         CCompilerMessages::Message message = messages[i];
         message.firstLine = message.lastLine = m_nSearchLines + message.firstLine;
         m_messages << message;
         m_paths << paths[i];
-        markMessage(message);
     }
+    markMessages(first);
     m_nSearchLines += int(lines.size());
 }
 
@@ -323,4 +343,5 @@ void CBuildOutputPane::openAt(const QString& path, int nLine, int nColumn)
     }
     edit.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, position);
     edit.setFocus();
+    restartCaretBlink(edit);
 }

@@ -58,8 +58,8 @@ protected:
 private:
     void useFixedFont();
     void setMessages(const QList<CCompilerMessages::Message>& messages, const QString& folder);
-    void markMessages();
-    void markMessage(const CCompilerMessages::Message& message);
+    // Marks the messages from that index on.
+    void markMessages(qsizetype nFrom);
     void markCurrent();
     int messageAtLine(int nLine) const;
     static void openAt(const QString& path, int nLine, int nColumn);
