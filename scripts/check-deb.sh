@@ -31,6 +31,7 @@ trap 'rm -f "$expected" "$actual"' EXIT
 {
     echo ./usr/bin/orvalis
     echo ./usr/bin/orvalis-cmd
+    echo ./usr/libexec/orvalis/orvalis-workbench.so
     echo ./usr/share/applications/orvalis.desktop
     echo ./usr/share/doc/orvalis/changelog.gz
     echo ./usr/share/doc/orvalis/copyright
@@ -42,7 +43,8 @@ trap 'rm -f "$expected" "$actual"' EXIT
     echo ./usr/share/man/man1/orvalis.1.gz
     echo ./usr/share/metainfo/org.orvalis.orvalis.metainfo.xml
     # Built only where the build found a JDK.
-    for jar in orvalis-appletviewer.jar orvalis-compileserver.jar; do
+    for jar in orvalis-appletviewer.jar orvalis-appletviewer.jsa orvalis-appletviewer.jsa.jdk \
+        orvalis-compileserver.jar; do
         if [ -f "$build/share/orvalis/$jar" ]; then
             echo ./usr/share/orvalis/$jar
         fi

@@ -27,6 +27,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <functional>
 #include <xcb/xcb.h>
 
@@ -147,6 +148,118 @@ void replaceAll(COrvalisApp& app, const Setup& s)
     closeAll(app);
 }
 
+// A Java-like text of `size` bytes, many short lines, in which `word` comes twice in each of
+// `blocks` blocks, once in a comment and once in code, the blocks spread over the whole text,
+// the first near its start and the last near its end.
+QByteArray javaLikeText(qsizetype size, const QByteArray& word, int blocks)
+{
+    const QByteArray block = "    /** Adds the next " + word +
+                             " to the sum. */\r\n"
+                             "    int next(int step) {\r\n"
+                             "        int " +
+                             word +
+                             " = counter + step;\r\n"
+                             "        // the sum grows by the step\r\n"
+                             "        return counter += step;\r\n"
+                             "    }\r\n";
+    const QByteArray filler("    private static final String NAME = \"counter\";\r\n");
+    const qsizetype room = size - 2 * qsizetype(sizeof "class Sums {\r\n");
+    const qsizetype fillers = (room - blocks * block.size()) / filler.size();
+    QByteArray text = "class Sums {\r\n";
+    for (int i = 0, placed = 0; i < blocks; ++i) {
+        text += block;
+        const qsizetype due = fillers * (i + 1) / blocks;
+        for (; placed < due; ++placed)
+            text += filler;
+    }
+    text += "}\r\n";
+    return text + QByteArray(size - text.size(), ' ');
+}
+
+// Painted, with what the paint itself asked for afterwards.
+void toScreen(QWidget* viewport)
+{
+    viewport->repaint();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Replace All as a plain QScintilla program makes it: the control's own search from the end of
+// each match, then the text from the first match to the end of the last put in as one change.
+int plainReplaceAll(QsciScintilla* edit, const QByteArray& find, const QByteArray& replace)
+{
+    using Sci = QsciScintillaBase;
+    const long length = edit->SendScintilla(Sci::SCI_GETLENGTH);
+    edit->SendScintilla(Sci::SCI_SETSEARCHFLAGS, 0L);
+    std::vector<std::pair<long, long>> matches;
+    for (long from = 0;;) {
+        edit->SendScintilla(Sci::SCI_SETTARGETSTART, from);
+        edit->SendScintilla(Sci::SCI_SETTARGETEND, length);
+        const long start =
+            edit->SendScintilla(Sci::SCI_SEARCHINTARGET, uintptr_t(find.size()), find.constData());
+        if (start < 0)
+            break;
+        from = edit->SendScintilla(Sci::SCI_GETTARGETEND);
+        matches.emplace_back(start, from);
+    }
+    if (matches.empty())
+        return 0;
+    const auto* text =
+        reinterpret_cast<const char*>(edit->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    QByteArray span;
+    long copied = matches.front().first;
+    for (const auto& [start, end] : matches) {
+        span.append(text + copied, start - copied).append(replace);
+        copied = end;
+    }
+    edit->SendScintilla(Sci::SCI_BEGINUNDOACTION);
+    edit->SendScintilla(Sci::SCI_SETTARGETSTART, matches.front().first);
+    edit->SendScintilla(Sci::SCI_SETTARGETEND, matches.back().second);
+    edit->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(span.size()), span.constData());
+    edit->SendScintilla(Sci::SCI_ENDUNDOACTION);
+    edit->SendScintilla(Sci::SCI_GOTOPOS, edit->SendScintilla(Sci::SCI_GETTARGETEND));
+    return int(matches.size());
+}
+
+// Replace All of a word with 2,328 matches in a megabyte of short lines, without matching case
+// (as the dialog opens), to the repaint that shows the last match: the workbench's view against
+// a bare control, no lexer, no margins and no notices of ours, making the plain replacement.
+void replaceAllScreen(COrvalisApp& app, const Setup& s)
+{
+    const QByteArray text = javaLikeText(1'000'000, "total", 2328 / 2);
+    CEditView* view = viewWith(app, s.dir + "/replace-screen.java", text);
+    if (!view)
+        return;
+    QsciScintilla& edit = view->GetEditCtrl();
+    QsciScintilla* bare = bareControl(text);
+    bare->resize(edit.size());
+    bare->show();
+    std::vector<double> o, b;
+    int countO = 0;
+    int countB = 0;
+    for (int round = 0; round < s.rounds; ++round) {
+        for (QsciScintilla* control : {static_cast<QsciScintilla*>(&edit), bare}) {
+            control->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+            toScreen(control->viewport());
+        }
+        o.push_back(timeMs([&] {
+            countO = AfxReplaceAll(&edit, "total", "amount", false);
+            toScreen(edit.viewport());
+        }));
+        b.push_back(timeMs([&] {
+            countB = plainReplaceAll(bare, "total", "amount");
+            toScreen(bare->viewport());
+        }));
+        if (countO != 2328 || countB != 2328)
+            std::fprintf(stderr, "replace_all_screen: %d and %d replacements\n", countO, countB);
+        edit.undo();
+        bare->undo();
+    }
+    delete bare;
+    report(s.csv.c_str(), "replace_all_screen", "ms", o, b);
+    closeAll(app);
+}
+
 void find(COrvalisApp& app, const Setup& s)
 {
     const QByteArray text = sourceText(1'000'000) + "needle";
@@ -205,11 +318,8 @@ void idleTick(COrvalisApp& app, const Setup& s)
     closeAll(app);
 }
 
-// A later F9 on Hello.java to the program's output: the compile through the warm server as
-// Build and Run does it, then the class run by java; against javac then java in one shell,
-// which is what every build costs without the server. The console window of a real run is left
-// out of both: it is the same terminal start either way.
-void f9HelloWarm(COrvalisApp& app, const Setup& s)
+// Hello.java in a folder of its own, and the request F9 makes for it; false without a JDK.
+bool helloRequest(COrvalisApp& app, const Setup& s, CBuildAndRun::Request* request)
 {
     auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
     const QString jdk = frame ? frame->m_strJavaHome : QString();
@@ -218,20 +328,50 @@ void f9HelloWarm(COrvalisApp& app, const Setup& s)
         !writeFile(folder + "/Hello.java", "public class Hello {\n    public static void "
                                            "main(String[] a) {\n        System.out.println("
                                            "\"hello, world\");\n    }\n}\n"))
-        return;
-    CBuildAndRun::Request request;
-    request.strJavaHome = jdk;
-    request.strSourceFile = folder + "/Hello.java";
+        return false;
+    request->strJavaHome = jdk;
+    request->strSourceFile = folder + "/Hello.java";
     // No source text: the run is timed below, outside a console.
-    request.root = CSourceRoot::Find(request.strSourceFile, QByteArray());
+    request->root = CSourceRoot::Find(request->strSourceFile, QByteArray());
+    return true;
+}
+
+bool printsHello(const QString& folder, const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    return process.readAllStandardOutput().startsWith("hello, world");
+}
+
+// F9 to the program's output: the compile as Build and Run does it, then the class run by java.
+bool f9ToOutput(CBuildAndRun& build, const CBuildAndRun::Request& request)
+{
+    build.Start(request);
+    build.WaitForIdle(120000);
+    return !build.CompileFailed() &&
+           printsHello(request.root.root, request.strJavaHome + "/bin/java",
+                       {"-classpath", request.root.root, "Hello"});
+}
+
+// What every build costs without the server: javac then java in one shell.
+bool plainJavacAndJava(const CBuildAndRun::Request& request)
+{
+    return printsHello(request.root.root, "/bin/sh",
+                       {"-c", "\"$0/bin/javac\" Hello.java && \"$0/bin/java\" -classpath . Hello",
+                        request.strJavaHome});
+}
+
+// A later F9 on Hello.java to the program's output, through the warm server, against javac then
+// java in one shell. The console window of a real run is left out of both: it is the same
+// terminal start either way.
+void f9HelloWarm(COrvalisApp& app, const Setup& s)
+{
+    CBuildAndRun::Request request;
+    if (!helloRequest(app, s, &request))
+        return;
     CBuildAndRun build;
-    const auto runJava = [&](const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.setWorkingDirectory(folder);
-        process.start(program, arguments);
-        process.waitForFinished(-1);
-        return process.readAllStandardOutput().startsWith("hello, world");
-    };
     // The first F9 starts the server; the figure is for the ones after it.
     build.Start(request);
     build.WaitForIdle(120000);
@@ -242,23 +382,37 @@ void f9HelloWarm(COrvalisApp& app, const Setup& s)
     std::vector<double> o, b;
     for (int round = 0; round < s.rounds; ++round) {
         bool printed = false;
-        o.push_back(timeMs([&] {
-            build.Start(request);
-            build.WaitForIdle(120000);
-            printed = !build.CompileFailed() &&
-                      runJava(jdk + "/bin/java", {"-classpath", folder, "Hello"});
-        }));
+        o.push_back(timeMs([&] { printed = f9ToOutput(build, request); }));
         bool printedB = false;
-        b.push_back(timeMs([&] {
-            printedB = runJava("/bin/sh", {"-c",
-                                           "\"$0/bin/javac\" Hello.java && \"$0/bin/java\" "
-                                           "-classpath . Hello",
-                                           jdk});
-        }));
+        b.push_back(timeMs([&] { printedB = plainJavacAndJava(request); }));
         if (!printed || !printedB)
             std::fprintf(stderr, "f9_hello_warm: a round printed no hello\n");
     }
     report(s.csv.c_str(), "f9_hello_warm", "ms", o, b);
+}
+
+// The first F9 after the workbench starts, which also starts the warm server: each round has a
+// Build and Run of its own, as a new workbench has, ended with its server after the round.
+void f9HelloCold(COrvalisApp& app, const Setup& s)
+{
+    CBuildAndRun::Request request;
+    if (!helloRequest(app, s, &request))
+        return;
+    std::vector<double> o, b;
+    for (int round = 0; round < s.rounds; ++round) {
+        bool printed = false;
+        {
+            CBuildAndRun build;
+            o.push_back(timeMs([&] { printed = f9ToOutput(build, request); }));
+            if (round == 0 && !build.WarmCompiler()->ServerPid())
+                std::fprintf(stderr, "f9_hello_cold: no warm compiler\n");
+        }
+        bool printedB = false;
+        b.push_back(timeMs([&] { printedB = plainJavacAndJava(request); }));
+        if (!printed || !printedB)
+            std::fprintf(stderr, "f9_hello_cold: a round printed no hello\n");
+    }
+    report(s.csv.c_str(), "f9_hello_cold", "ms", o, b);
 }
 
 // javac's output for a file with that many errors, each the three lines javac prints for a
@@ -327,13 +481,31 @@ int main(int argc, char** argv)
     if (!app.InitInstance())
         return 1;
     settle();
-    loadAndSave(app, s);
-    replaceAll(app, s);
-    find(app, s);
-    idleTick(app, s);
-    paneErrors(app, s, 1000, "pane_1k_errors");
-    paneErrors(app, s, 10000, "pane_10k_errors");
-    f9HelloWarm(app, s);
+    // BENCH_CORE_FIGURE=NAME runs only the part of the run that measures that figure.
+    const QByteArray only = qgetenv("BENCH_CORE_FIGURE");
+    const auto wanted = [&only](std::initializer_list<const char*> figures) {
+        return only.isEmpty() ||
+               std::any_of(figures.begin(), figures.end(),
+                           [&only](const char* figure) { return only == figure; });
+    };
+    if (wanted({"load_1mb", "save_inproc_1mb"}))
+        loadAndSave(app, s);
+    if (wanted({"replace_all_limit", "undo_replace_all_limit"}))
+        replaceAll(app, s);
+    if (wanted({"replace_all_screen"}))
+        replaceAllScreen(app, s);
+    if (wanted({"find_1mb"}))
+        find(app, s);
+    if (wanted({"idle_tick", "idle_tick_x_requests"}))
+        idleTick(app, s);
+    if (wanted({"pane_1k_errors"}))
+        paneErrors(app, s, 1000, "pane_1k_errors");
+    if (wanted({"pane_10k_errors"}))
+        paneErrors(app, s, 10000, "pane_10k_errors");
+    if (wanted({"f9_hello_warm"}))
+        f9HelloWarm(app, s);
+    if (wanted({"f9_hello_cold"}))
+        f9HelloCold(app, s);
     closeAll(app);
     delete app.m_pMainWnd;
     app.m_pMainWnd = nullptr;

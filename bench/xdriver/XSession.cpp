@@ -168,6 +168,49 @@ Window XSession::waitTitle(pid_t pid, const std::string& text, double timeoutMs)
     return found;
 }
 
+bool XSession::showsAtCentre(Window window, unsigned long rgb)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(m_dpy, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    // The window's own image holds what its child windows (an applet's panel) drew too.
+    XImage* image = XGetImage(m_dpy, window, attributes.width / 2, attributes.height / 2, 1, 1,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return (pixel & 0xffffff) == rgb;
+}
+
+Window XSession::waitPainted(const std::string& title, unsigned long rgb, double timeoutMs)
+{
+    Window candidate = 0;
+    Damage damage = 0;
+    Window painted = 0;
+    waitFor(timeoutMs, [&](const XEvent& event) {
+        Window window = 0;
+        if (event.type == PropertyNotify)
+            window = event.xproperty.window;
+        else if (event.type == MapNotify)
+            window = event.xmap.window;
+        if (!candidate && window && windowTitle(window).find(title) != std::string::npos) {
+            candidate = window;
+            // Damage from here on; what was drawn before it is seen by the look just below.
+            damage = XDamageCreate(m_dpy, candidate, XDamageReportNonEmpty);
+        } else if (!candidate || event.type != m_damageEvent + XDamageNotify) {
+            return false;
+        }
+        XDamageSubtract(m_dpy, damage, 0, 0);
+        if (showsAtCentre(candidate, rgb))
+            painted = candidate;
+        return painted != 0;
+    });
+    if (damage)
+        XDamageDestroy(m_dpy, damage);
+    return painted;
+}
+
 Damage XSession::damageOf(Window window)
 {
     if (m_damaged != window) {

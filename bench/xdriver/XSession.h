@@ -36,6 +36,10 @@ public:
     void key(const char* keysym, bool withControl = false);
     void focus(Window window);
     void place(Window window, int x, int y, int width, int height);
+    // Waits until a top-level window whose title contains the text shows the colour (0xRRGGBB)
+    // at its centre, looking again at each repaint; 0 on timeout. Any process's window counts,
+    // for programs that a launcher starts as a child of its own.
+    Window waitPainted(const std::string& title, unsigned long rgb, double timeoutMs);
     // Handles events until the window has had no repaint for quietMs.
     void waitQuiet(Window window, int quietMs, double timeoutMs);
     void drain();
@@ -44,6 +48,7 @@ private:
     bool waitFor(double timeoutMs, const std::function<bool(const XEvent&)>& done);
     pid_t windowPid(Window window);
     std::string windowTitle(Window window);
+    bool showsAtCentre(Window window, unsigned long rgb);
     Damage damageOf(Window window);
     void watch(Window window);
 

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <initializer_list>
@@ -60,6 +62,43 @@ pid_t spawn(const std::vector<std::string>& args, const char* path = nullptr)
     _exit(127);
 }
 
+// A launcher and what it starts, in a process group of their own that stopGroup ends together.
+pid_t spawnGroup(const std::vector<std::string>& args, const std::string& classPath)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    setpgid(0, 0);
+    setenv("CLASSPATH", classPath.c_str(), 1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+void stopGroup(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(-pid, SIGTERM);
+    bool reaped = false;
+    for (int i = 0; i < 200; ++i) {
+        reaped = reaped || waitpid(pid, nullptr, WNOHANG) == pid;
+        // The launcher may end before what it started; the group is gone when both have.
+        if (reaped && kill(-pid, 0) != 0)
+            return;
+        sleepMs(10);
+    }
+    kill(-pid, SIGKILL);
+    if (!reaped)
+        waitpid(pid, nullptr, 0);
+}
+
 void stop(pid_t pid)
 {
     if (pid <= 0)
@@ -108,6 +147,44 @@ std::string sourceText(size_t size, bool oneLine)
         text += line;
     text.append(size - text.size(), 'x');
     return text;
+}
+
+// Words of varied letters and lengths with some punctuation, from a fixed seed: text in which
+// hardly a run of words repeats, as in prose or encoded data.
+std::string variedText(size_t size)
+{
+    std::string text;
+    text.reserve(size);
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const char* const marks = ",.;:!?-()";
+    while (text.size() < size) {
+        const uint32_t length = 1 + next() % 11;
+        for (uint32_t i = 0; i < length; ++i)
+            text += char((next() % 7 == 0 ? 'A' : 'a') + next() % 26);
+        if (next() % 8 == 0)
+            text += marks[next() % 9];
+        text += ' ';
+    }
+    text.resize(size);
+    return text;
+}
+
+// One line of `size` bytes that is a line comment from its third byte to its end.
+std::string commentLine(size_t size)
+{
+    return "//" + variedText(size - 2);
+}
+
+// One line of `size` bytes that is a statement with one long string literal.
+std::string stringLine(size_t size)
+{
+    const std::string head = "String s = \"";
+    const std::string tail = "\";";
+    return head + variedText(size - head.size() - tail.size()) + tail;
 }
 
 void add(std::vector<double>& samples, double value)
@@ -276,6 +353,95 @@ void typing(XSession& x, const Setup& s, const char* figure, const std::string& 
         report(s.csv.c_str(), "save_1mb", "ms", saveO, saveB);
 }
 
+#if defined(BENCH_JDK_HOME) && defined(BENCH_JAVA_JAR)
+// The colour that BenchApplet and BenchFrame fill themselves with.
+constexpr unsigned long kPaintedRgb = 0x129a5e;
+
+// From the fork of the interpreter's one command line to the window showing the colour.
+double launchToPaint(XSession& x, const std::vector<std::string>& args, const std::string& title)
+{
+    x.drain();
+    const double start = nowMs();
+    const pid_t pid = spawnGroup(args, BENCH_JAVA_JAR);
+    const double shown = x.waitPainted(title, kPaintedRgb, kTimeoutMs) ? nowMs() - start : -1;
+    stopGroup(pid);
+    return shown;
+}
+
+// Test Applet's path: a script line naming the JDK's appletviewer.exe, which the interpreter
+// runs as our viewer jar with that JDK's java; the floor is a plain AWT frame run by the same
+// interpreter with the same java. Both find their classes on CLASSPATH, as the script sets it.
+void appletStart(XSession& x, const Setup& s)
+{
+    const std::string bin = s.orvalis.substr(0, s.orvalis.find_last_of('/'));
+    const std::string cmd = bin + "/orvalis-cmd";
+    const std::string page = s.dir + "/AppletStart.html";
+    writeFile(page, "<html><body>\r\n<applet code=\"BenchApplet.class\" width=\"200\" "
+                    "height=\"120\"></applet>\r\n</body></html>\r\n");
+    const std::string jdkBin = std::string(BENCH_JDK_HOME) + "/bin/";
+    std::vector<double> o, b;
+    for (int round = 0; round < s.rounds; ++round) {
+        add(o, launchToPaint(x, {cmd, "/c", jdkBin + "appletviewer.exe \"" + page + "\""},
+                             "Applet Viewer: BenchApplet"));
+        add(b, launchToPaint(x, {cmd, "/c", jdkBin + "java.exe BenchFrame"}, "Bench Frame"));
+    }
+    report(s.csv.c_str(), "applet_start", "ms", o, b);
+}
+#endif
+// The processor time all threads of a process have used, in ms: the run time the scheduler
+// counts in nanoseconds for each thread (/proc/PID/task/TID/schedstat). The utime and stime of
+// /proc/PID/stat count in ticks of 10 ms, as coarse as the whole figure.
+double cpuMs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    double ns = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+        double runNs = 0;
+        if (stat >> runNs)
+            ns += runNs;
+    }
+    closedir(dir);
+    return ns / 1e6;
+}
+
+// The processor time a program with the focus uses in 10 s in which nothing happens but its
+// own timers and the caret's blink.
+double idleCpu(XSession& x, const Side& side)
+{
+    x.focus(side.window);
+    // The caret blinks twice a second, so the window is never quiet for long.
+    x.waitQuiet(side.window, 300, 3000);
+    sleepMs(1000);
+    const double before = cpuMs(side.pid);
+    sleepMs(10000);
+    const double after = cpuMs(side.pid);
+    return before < 0 || after < 0 ? -1 : after - before;
+}
+
+void idle(XSession& x, const Setup& s, const std::string& text)
+{
+    const std::string fileO = s.dir + "/idle-o.java";
+    const std::string fileB = s.dir + "/idle-b.java";
+    writeFile(fileO, text);
+    writeFile(fileB, text);
+    const Side o = openSide(x, {s.orvalis, "/dde", fileO}, fileO, 0);
+    const Side b = openSide(x, {s.baseline, fileB}, fileB, 640);
+    std::vector<double> cpuO, cpuB;
+    for (int round = 0; o.window && b.window && round < s.rounds; ++round) {
+        add(cpuO, idleCpu(x, o));
+        add(cpuB, idleCpu(x, b));
+    }
+    stop(o.pid);
+    stop(b.pid);
+    report(s.csv.c_str(), "idle_cpu_10s", "ms", cpuO, cpuB);
+}
+
 bool exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
@@ -413,6 +579,19 @@ int main(int argc, char** argv)
         typing(x, s, "key_end_1mb", sourceText(1'000'000, false), true);
     if (wanted({"key_oneline_1mb"}))
         typing(x, s, "key_oneline_1mb", sourceText(1'000'000, true), false);
+    if (wanted({"key_comment_1mb"}))
+        typing(x, s, "key_comment_1mb", commentLine(1'000'000), false);
+    if (wanted({"key_string_1mb"}))
+        typing(x, s, "key_string_1mb", stringLine(1'000'000), false);
+#if defined(BENCH_JDK_HOME) && defined(BENCH_JAVA_JAR)
+    if (wanted({"applet_start"}))
+        appletStart(x, s);
+#else
+    if (wanted({"applet_start"}))
+        std::fprintf(stderr, "bench: applet_start left out: built without a JDK\n");
+#endif
+    if (wanted({"idle_cpu_10s"}))
+        idle(x, s, sourceText(1'048'575, false));
     if (wanted({"flood_key"}))
         floodKey(x, s);
     return 0;

@@ -4,6 +4,7 @@
 #include "cmd/NativePath.h"
 #include "cmd/ProgramFinder.h"
 #include "cmd/ProgramRunner.h"
+#include "cmd/ViewerArchive.h"
 #include "platform/files/ByteString.h"
 
 #include <QDir>
@@ -198,7 +199,8 @@ bool CCmdInterpreter::findProgram(const CCmdStatement& statement, QString* path,
         return false;
     }
     *path = java;
-    *arguments = QStringList{QStringLiteral("-jar"), m_appletViewerJar} + *arguments;
+    *arguments = CViewerArchive::javaOptions(java, m_appletViewerJar) +
+                 QStringList{QStringLiteral("-jar"), m_appletViewerJar} + *arguments;
     return true;
 }
 

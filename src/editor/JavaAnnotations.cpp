@@ -124,15 +124,36 @@ CJavaAnnotations::CJavaAnnotations(QsciScintilla& edit, const QColor& colour,
         m_edit.SendScintilla(Sci::SCI_INDICSETFORE, number, fore);
     }
     // A paint follows every change of the text, its styles, the lines shown and the window's
-    // size, and comes after the lexer has styled what it shows.
+    // size, and comes after the lexer has styled what it shows. It also follows each blink of
+    // the caret and the indicator's own changes, which move nothing a scan reads.
     connect(&m_edit, &QsciScintillaBase::SCN_PAINTED, this, &CJavaAnnotations::scheduleRefresh);
+    connect(&m_edit, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int, int) {
+                if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE |
+                            Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))
+                    ++m_nTextChanges;
+            });
+}
+
+CJavaAnnotations::Seen CJavaAnnotations::seenNow() const
+{
+    Seen seen;
+    seen.nDocument = m_edit.SendScintilla(Sci::SCI_GETDOCPOINTER);
+    seen.pLexer = m_edit.lexer();
+    seen.nTextChanges = m_nTextChanges;
+    seen.nFirstShown = m_edit.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                            m_edit.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+    seen.nShown = m_edit.SendScintilla(Sci::SCI_LINESONSCREEN);
+    seen.nLines = m_edit.SendScintilla(Sci::SCI_GETLINECOUNT);
+    seen.nEndStyled = m_edit.SendScintilla(Sci::SCI_GETENDSTYLED);
+    return seen;
 }
 
 void CJavaAnnotations::scheduleRefresh()
 {
     // Not from inside the paint: setting the indicator asks for a paint of its own, which finds
     // nothing left to change.
-    if (m_bRefreshPending)
+    if (m_bRefreshPending || seenNow() == m_scanned)
         return;
     m_bRefreshPending = true;
     QMetaObject::invokeMethod(
@@ -146,17 +167,14 @@ void CJavaAnnotations::scheduleRefresh()
 
 void CJavaAnnotations::Refresh()
 {
-    const long firstShown = m_edit.SendScintilla(
-        Sci::SCI_DOCLINEFROMVISIBLE, m_edit.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
-    const long shown = m_edit.SendScintilla(Sci::SCI_LINESONSCREEN);
-    const long lines = m_edit.SendScintilla(Sci::SCI_GETLINECOUNT);
-    const long first = std::max(0L, firstShown - kExtraLines);
-    const long last = std::min(lines, firstShown + shown + 1 + kExtraLines);
+    m_scanned = seenNow();
+    const long first = std::max(0L, m_scanned.nFirstShown - kExtraLines);
+    const long last =
+        std::min(m_scanned.nLines, m_scanned.nFirstShown + m_scanned.nShown + 1 + kExtraLines);
     // Past this point the lexer has not styled the text yet; the paint after it has comes here
     // again.
-    const long endStyled = m_edit.SendScintilla(Sci::SCI_GETENDSTYLED);
     for (long line = first; line < last; ++line)
-        refreshLine(line, endStyled);
+        refreshLine(line, m_scanned.nEndStyled);
 }
 
 bool CJavaAnnotations::isCodeAt(long pos) const

@@ -1,8 +1,9 @@
 #pragma once
 // Java annotations (@Override, @SuppressWarnings("x"), @java.lang.Deprecated, @interface) in a
 // colour of their own. The Java lexer leaves them plain names, so an indicator that colours the
-// text is laid over each one. Only the lines the control shows are looked at, each after a paint
-// (the lexer has styled them by then), so the work per key press stays that of one screen.
+// text is laid over each one. Only the lines the control shows are looked at, after a paint (the
+// lexer has styled them by then) that follows a change of the text, its styling or the lines
+// shown, so the work per key press stays that of one screen and a blink of the caret costs none.
 
 #include <QColor>
 #include <QObject>
@@ -35,6 +36,18 @@ public:
     void Refresh();
 
 private:
+    // What a scan depends on besides the bytes and styles of the lines it reads.
+    struct Seen {
+        long nDocument = 0;
+        const void* pLexer = nullptr;
+        unsigned long nTextChanges = 0;
+        long nFirstShown = -1;
+        long nShown = 0;
+        long nLines = 0;
+        long nEndStyled = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen seenNow() const;
     void scheduleRefresh();
     void refreshLine(long line, long endStyled);
     bool isCodeAt(long pos) const;
@@ -46,4 +59,7 @@ private:
 
     QsciScintilla& m_edit;
     bool m_bRefreshPending = false;
+    // Counted at the notice before each change, which every window of the text gets.
+    unsigned long m_nTextChanges = 0;
+    Seen m_scanned;
 };

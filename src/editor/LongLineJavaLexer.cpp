@@ -12,6 +12,40 @@ using Sci = QsciScintillaBase;
 // Bytes read at first around a change; a token or a run longer than this reads more.
 constexpr long kFirstWindow = 1024;
 
+// The style of the token, whether cut into characters or not.
+int baseStyle(int style)
+{
+    return style & ~CLongLineJavaLexer::kTwinBit;
+}
+
+// The code point that starts at `at`, or -1 if its bytes are not UTF-8.
+char32_t codePointAt(QByteArrayView bytes, qsizetype at, qsizetype* length)
+{
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const int n = lead < 0xC0 || lead >= 0xF8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    *length = 1;
+    if (n == 1 || at + n > bytes.size())
+        return lead < 0x80 ? lead : char32_t(-1);
+    char32_t code = lead & (0x7F >> n);
+    for (int i = 1; i < n; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return char32_t(-1);
+        code = (code << 6) | (next & 0x3F);
+    }
+    *length = n;
+    return code;
+}
+
+// Marks drawn on the character before them, which must be measured and drawn with it.
+bool combinesWithPrevious(char32_t code)
+{
+    return (code >= 0x300 && code <= 0x36F) || (code >= 0x1AB0 && code <= 0x1AFF) ||
+           (code >= 0x1DC0 && code <= 0x1DFF) || (code >= 0x20D0 && code <= 0x20FF) ||
+           (code >= 0xFE00 && code <= 0xFE0F) || (code >= 0xFE20 && code <= 0xFE2F) ||
+           code == 0x200D || (code >= 0xE0100 && code <= 0xE01EF);
+}
+
 } // namespace
 
 CLongLineJavaLexer::CLongLineJavaLexer(QObject* parent)
@@ -28,7 +62,7 @@ const char* CLongLineJavaLexer::language() const
 
 QString CLongLineJavaLexer::description(int style) const
 {
-    return m_model.description(style);
+    return m_model.description(baseStyle(style));
 }
 
 int CLongLineJavaLexer::braceStyle() const
@@ -63,22 +97,51 @@ const char* CLongLineJavaLexer::blockStartKeyword(int* style) const
 
 QColor CLongLineJavaLexer::defaultColor(int style) const
 {
-    return m_model.defaultColor(style);
+    return m_model.defaultColor(baseStyle(style));
 }
 
 bool CLongLineJavaLexer::defaultEolFill(int style) const
 {
-    return m_model.defaultEolFill(style);
+    return m_model.defaultEolFill(baseStyle(style));
 }
 
 QFont CLongLineJavaLexer::defaultFont(int style) const
 {
-    return m_model.defaultFont(style);
+    return m_model.defaultFont(baseStyle(style));
 }
 
 QColor CLongLineJavaLexer::defaultPaper(int style) const
 {
-    return m_model.defaultPaper(style);
+    return m_model.defaultPaper(baseStyle(style));
+}
+
+void CLongLineJavaLexer::AppendTokenStyles(std::vector<char>& styles, QByteArrayView bytes,
+                                           qsizetype at, qsizetype end, int style)
+{
+    const size_t first = styles.size();
+    styles.resize(first + size_t(end - at), char(style));
+    if (end - at < kCutLength)
+        return;
+    char* out = styles.data() + first - at;
+    const char styles2[2] = {char(style), char(style | kTwinBit)};
+    int twin = 1;
+    bool joined = false; // the last character was a joiner, so the next one goes with it
+    for (qsizetype pos = at; pos < end;) {
+        // Plain ASCII, most of any text, is one character a byte.
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80 && !joined) {
+            twin ^= 1;
+            out[pos++] = styles2[twin];
+            continue;
+        }
+        qsizetype length = 1;
+        const char32_t code = codePointAt(bytes, pos, &length);
+        length = std::min(length, end - pos);
+        if (pos == at || (!joined && !combinesWithPrevious(code)))
+            twin ^= 1;
+        joined = code == 0x200D;
+        for (const qsizetype next = pos + length; pos < next; ++pos)
+            out[pos] = styles2[twin];
+    }
 }
 
 long CLongLineJavaLexer::send(unsigned msg, unsigned long w, long l) const
@@ -93,6 +156,14 @@ QByteArray CLongLineJavaLexer::styledText(long from, long to) const
     editor()->SendScintilla(Sci::SCI_GETSTYLEDTEXT, from, to, styled.data());
     styled.chop(2);
     return styled;
+}
+
+QByteArray CLongLineJavaLexer::textRange(long from, long to) const
+{
+    QByteArray bytes(to - from + 1, '\0');
+    editor()->SendScintilla(Sci::SCI_GETTEXTRANGE, from, to, bytes.data());
+    bytes.chop(1);
+    return bytes;
 }
 
 void CLongLineJavaLexer::styleText(int, int end)
@@ -112,8 +183,10 @@ void CLongLineJavaLexer::TextChanged(long pos, long inserted, long removed, long
 {
     if (!editor())
         return;
-    // Nothing after the change was styled: the next paint styles from before it.
-    if (endStyledBefore <= pos + removed)
+    // Nothing after the change was styled: the next paint styles from before it. Bytes put
+    // where the styles end (typing at the end of the text) are styled now, so that the layout
+    // that keeps the caret in view already has their styles.
+    if (endStyledBefore < pos + removed || (endStyledBefore == pos + removed && inserted == 0))
         return;
     const long validEnd = endStyledBefore + inserted - removed;
     const long reached = restyle(runStart(pos), pos + inserted, validEnd);
@@ -125,14 +198,16 @@ long CLongLineJavaLexer::runStart(long pos) const
 {
     if (pos <= 0)
         return 0;
-    const long style = send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos - 1));
+    const int style =
+        baseStyle(int(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos - 1))));
     long window = kFirstWindow;
     long start = pos - 1;
     while (start > 0) {
         const long from = std::max(0L, start - window);
         const QByteArray styled = styledText(from, start);
         for (long at = start - 1; at >= from; --at) {
-            if (static_cast<unsigned char>(styled[qsizetype(2 * (at - from) + 1)]) != style)
+            if (baseStyle(static_cast<unsigned char>(styled[qsizetype(2 * (at - from) + 1)])) !=
+                style)
                 return at + 1;
         }
         start = from;
@@ -145,16 +220,13 @@ long CLongLineJavaLexer::restyle(long from, long changeEnd, long validEnd)
 {
     const long length = send(Sci::SCI_GETLENGTH);
     long windowEnd = std::min(length, std::min(changeEnd, validEnd) + kFirstWindow);
-    QByteArray styled = styledText(from, windowEnd);
-    QByteArray bytes;
-    const auto readBytes = [&] {
-        bytes.resize(styled.size() / 2);
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            bytes[i] = styled[2 * i];
-    };
-    readBytes();
+    // The bytes alone are copied out as a block; the old styles are asked for only where a
+    // token past the change ends.
+    QByteArray bytes = textRange(from, windowEnd);
     std::vector<char> styles;
-    const auto oldStyle = [&](long pos) { return styled[qsizetype(2 * (pos - from) + 1)]; };
+    const auto oldStyle = [&](long pos) {
+        return baseStyle(int(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos))));
+    };
     long at = from;
     long reached = from;
     for (;;) {
@@ -163,11 +235,10 @@ long CLongLineJavaLexer::restyle(long from, long changeEnd, long validEnd)
         if (end >= windowEnd && windowEnd < length) {
             // The token may go on: read further and take it again.
             windowEnd = std::min(length, from + 4 * (windowEnd - from));
-            styled = styledText(from, windowEnd);
-            readBytes();
+            bytes = textRange(from, windowEnd);
             continue;
         }
-        styles.resize(size_t(end - from), char(token.style));
+        AppendTokenStyles(styles, bytes, at - from, end - from, token.style);
         at = end;
         if (end >= validEnd) {
             reached = end;

@@ -159,6 +159,16 @@ void COrvalisView::chooseLexer()
         m_pLongLineLexer = new CLongLineJavaLexer(this);
     // The new lexer styles the whole text afresh.
     SetTextLexer(longLines ? static_cast<QsciLexer*>(m_pLongLineLexer) : m_pJavaLexer);
+    // The long-line lexer styles long tokens a character at a time, and the control keeps the
+    // widths of runs in a two-way table of 1,024 entries: text of a few thousand different
+    // characters (Chinese, say) would be measured afresh at each layout. A larger table costs
+    // about a megabyte, held only while a line is long.
+    QsciScintilla& edit = GetEditCtrl();
+    if (!m_nPlainPositionCache)
+        m_nPlainPositionCache = edit.SendScintilla(QsciScintillaBase::SCI_GETPOSITIONCACHE);
+    edit.SendScintilla(
+        QsciScintillaBase::SCI_SETPOSITIONCACHE,
+        static_cast<unsigned long>(longLines ? kLongLinePositionCache : m_nPlainPositionCache));
 }
 
 void COrvalisView::OnViewChangeFont()

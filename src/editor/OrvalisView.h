@@ -47,6 +47,9 @@ private:
     QsciLexerJava* m_pJavaLexer;
     CLongLineJavaLexer* m_pLongLineLexer = nullptr; // made when first needed
     CLongLineCount m_longLines;
+    // Entries of the control's table of measured runs while the long-line lexer colours.
+    static constexpr long kLongLinePositionCache = 65536;
+    long m_nPlainPositionCache = 0; // the control's own, read at the first change of lexer
     long m_nEndStyledBefore = 0;
     bool m_bLexerCheckPending = false;
 };

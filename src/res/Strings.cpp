@@ -101,7 +101,7 @@ constexpr StringRes kStrings[] = {
     {IDS_FIF_SKIPPED, " (%1 files skipped: too large or not regular files)"},
     {IDS_FIF_CHOOSE_FOLDER, "Folder to Search"},
     {IDS_POSITION_FORMAT, "Ln %1, Col %2"},
-    {IDS_POSITION_WIDEST, "Ln 8888888, Col 8888888"},
+    {IDS_POSITION_WIDEST, "Ln 8888, Col 888"},
     {IDS_MODIFIED_MARK, " *"},
     {IDS_FIF_ONE_FILE, "1 file"},
     {IDS_FIF_FILES, "%1 files"},

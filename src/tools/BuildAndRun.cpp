@@ -1,5 +1,6 @@
 #include "tools/BuildAndRun.h"
 
+#include "cmd/ViewerArchive.h"
 #include "platform/commands/ConsoleRun.h"
 #include "platform/commands/InterpreterOptions.h"
 #include "platform/files/SharedDataFile.h"
@@ -119,6 +120,16 @@ QStringList CBuildAndRun::ProgramArguments(const Request& request)
     arguments += CArgumentSplitter::Split(request.settings.m_strJvmOptions);
     arguments << request.root.className;
     arguments += CArgumentSplitter::Split(request.settings.m_strArguments);
+    return arguments;
+}
+
+QStringList CBuildAndRun::AppletArguments(const Request& request, const QString& java,
+                                          const QString& page)
+{
+    // The user's own options come after ours, so theirs win (an -Xshare:off, say).
+    QStringList arguments = CViewerArchive::javaOptions(java, AppletViewerJar());
+    arguments += CArgumentSplitter::Split(request.settings.m_strJvmOptions);
+    arguments << QStringLiteral("-jar") << AppletViewerJar() << page;
     return arguments;
 }
 
@@ -299,8 +310,7 @@ void CBuildAndRun::startRun()
         // Our viewer looks for the applet's classes on CLASSPATH, as the JDK's did.
         environment.insert(QStringLiteral("CLASSPATH"),
                            ClassPath(m_request.root.root, m_request.settings.m_classPath));
-        words += CArgumentSplitter::Split(m_request.settings.m_strJvmOptions);
-        words << QStringLiteral("-jar") << AppletViewerJar() << m_strPage;
+        words += AppletArguments(m_request, java, m_strPage);
     }
     const QString folder = m_request.settings.m_strWorkingFolder.isEmpty()
                                ? m_request.root.root

@@ -46,6 +46,10 @@ public:
     static QString ClassPath(const QString& strRoot, const QStringList& entries);
     static QStringList CompilerArguments(const Request& request);
     static QStringList ProgramArguments(const Request& request);
+    // What java (HOME/bin/java) gets to show the applet's page with our viewer: the viewer's
+    // class data archive when it was made by that JDK, then the user's JVM options.
+    static QStringList AppletArguments(const Request& request, const QString& java,
+                                       const QString& page);
     // Where our applet viewer is installed beside the workbench.
     static QString AppletViewerJar();
 

@@ -11,6 +11,8 @@ private slots:
     void init();
     void viewerLineRunsTheRightProgram_data();
     void viewerLineRunsTheRightProgram();
+    void archiveGoesOnlyToTheJdkThatMadeIt_data();
+    void archiveGoesOnlyToTheJdkThatMadeIt();
 
 private:
     CmdHarness m_cmd;
@@ -94,6 +96,74 @@ void TestViewerSubstitution::viewerLineRunsTheRightProgram()
         QCOMPARE(QString::fromLocal8Bit(CmdHarness::readFile(out)), record);
         QCOMPARE(result.err, QByteArray());
     }
+}
+
+// The class data archive beside the jar is made by one JDK; any other would refuse it and then
+// start without its own default archive, so only the JDK its stamp names gets it.
+void TestViewerSubstitution::archiveGoesOnlyToTheJdkThatMadeIt_data()
+{
+    QTest::addColumn<QString>("stamp"); // %JVM% and %MODULES%: "SIZE TIME PATH" of each
+    QTest::addColumn<bool>("archiveThere");
+    QTest::addColumn<bool>("given");
+
+    const QString made = "%JVM%\n%MODULES%\n";
+    QTest::newRow("made by this JDK") << made << true << true;
+    QTest::newRow("made by this JDK, without a last line end")
+        << "%JVM%\n%MODULES%" << true << true;
+    QTest::newRow("archive gone") << made << false << false;
+    QTest::newRow("no stamp") << QString() << true << false;
+    QTest::newRow("empty stamp: the JDK made no archive") << "" << true << false;
+    QTest::newRow("another build of the JDK") << "%JVM+1%\n%MODULES%\n" << true << false;
+    QTest::newRow("another modules image") << "%JVM%\n%MODULES+1%\n" << true << false;
+    QTest::newRow("another JDK's home") << "%OTHER%\n%MODULES%\n" << true << false;
+    QTest::newRow("parts in the other order") << "%MODULES%\n%JVM%\n" << true << false;
+    QTest::newRow("a line more") << made + "%JVM%\n" << true << false;
+    QTest::newRow("only the JVM") << "%JVM%\n" << true << false;
+    QTest::newRow("larger than any stamp") << made + QString(9000, u'\n') << true << false;
+}
+
+void TestViewerSubstitution::archiveGoesOnlyToTheJdkThatMadeIt()
+{
+    QFETCH(QString, stamp);
+    QFETCH(bool, archiveThere);
+    QFETCH(bool, given);
+
+    const QString jdk = m_cmd.root + "/jdk";
+    QVERIFY(CmdHarness::writeFile(jdk + "/bin/java",
+                                  "#!/bin/sh\nprintf '%s\\n' \"$*\" > \"$OUT\"\n", true));
+    QVERIFY(CmdHarness::writeFile(jdk + "/lib/server/libjvm.so", "a JVM"));
+    QVERIFY(CmdHarness::writeFile(jdk + "/lib/modules", "the modules of the JDK"));
+    QVERIFY(CmdHarness::writeFile(m_cmd.root + "/other/lib/server/libjvm.so", "a JVM"));
+    const QString share = m_cmd.root + "/prefix/share/orvalis";
+    QVERIFY(CmdHarness::writeFile(share + "/orvalis-appletviewer.jar", "PK"));
+    if (archiveThere)
+        QVERIFY(CmdHarness::writeFile(share + "/orvalis-appletviewer.jsa", "archive"));
+    const auto line = [](const QString& path, qint64 more) {
+        const QFileInfo info(path);
+        return QString("%1 %2 %3")
+            .arg(info.size() + more)
+            .arg(info.lastModified().toSecsSinceEpoch())
+            .arg(info.canonicalFilePath());
+    };
+    if (!stamp.isNull()) {
+        stamp.replace("%JVM%", line(jdk + "/lib/server/libjvm.so", 0))
+            .replace("%JVM+1%", line(jdk + "/lib/server/libjvm.so", 1))
+            .replace("%MODULES%", line(jdk + "/lib/modules", 0))
+            .replace("%MODULES+1%", line(jdk + "/lib/modules", 1))
+            .replace("%OTHER%", line(m_cmd.root + "/other/lib/server/libjvm.so", 0));
+        QVERIFY(CmdHarness::writeFile(share + "/orvalis-appletviewer.jsa.jdk", stamp.toUtf8()));
+    }
+    const QString out = m_cmd.root + "/record";
+    m_cmd.env.insert("OUT", out);
+
+    const CmdRun result =
+        m_cmd.runScript("@" + jdk.toLocal8Bit() + "\\bin\\appletviewer.exe A.html");
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QByteArray());
+    const QString jarRun = "-jar " + share + "/orvalis-appletviewer.jar A.html\n";
+    QCOMPARE(QString::fromLocal8Bit(CmdHarness::readFile(out)),
+             given ? "-XX:SharedArchiveFile=" + share + "/orvalis-appletviewer.jsa " + jarRun
+                   : jarRun);
 }
 
 QTEST_GUILESS_MAIN(TestViewerSubstitution)

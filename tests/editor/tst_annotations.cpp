@@ -100,6 +100,11 @@ private slots:
     void theColourIsTheLexersPreprocessorOne();
     void anAnnotationTurnedIntoACommentLosesIt();
     void onlyTheLinesShownAreLookedAt();
+    void theColoursFollowEdits_data();
+    void theColoursFollowEdits();
+    void theColoursFollowTheLinesShown_data();
+    void theColoursFollowTheLinesShown();
+    void aPaintThatChangesNothingScansNothing();
     void aLongLineIsLookedAtOnlyAtItsStart();
     void eachWindowOfADocumentColoursWhatItShows();
     void theirColourStaysOffThePrintedPage();
@@ -231,6 +236,117 @@ void TestAnnotations::onlyTheLinesShownAreLookedAt()
              0L);
     v.showLine(lastLine);
     QTRY_VERIFY(annotated(v.edit()).contains(rangesOf(text, {"@Last"}).front()));
+}
+
+void TestAnnotations::theColoursFollowEdits_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // Replaces bytes [from, from + length) of the text by the replacement.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QList<QByteArray>>("pieces");
+
+    const QByteArray text("class A {\r\n    @Override int f() { return 1; }\r\n}\r\n");
+    const int at = int(text.indexOf('@'));
+    // The same length and the same lines: nothing but the bytes tells the scan to look again.
+    QTest::newRow("at sign replaced by a letter")
+        << text << at << 1 << QByteArray("O") << QList<QByteArray>{};
+    QTest::newRow("letter replaced by an at sign")
+        << text << at + 1 << 1 << QByteArray("@") << QList<QByteArray>{"@verride"};
+    QTest::newRow("name made longer")
+        << text << at + 1 << 8 << QByteArray("Deprecated") << QList<QByteArray>{"@Deprecated"};
+    QTest::newRow("annotation typed before another")
+        << text << at << 0 << QByteArray("@Test ") << QList<QByteArray>{"@Test", "@Override"};
+    QTest::newRow("comment opened before it")
+        << text << at << 0 << QByteArray("//") << QList<QByteArray>{};
+    QTest::newRow("line joined to the one above")
+        << text << at - 6 << 6 << QByteArray() << QList<QByteArray>{"@Override"};
+}
+
+void TestAnnotations::theColoursFollowEdits()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QList<QByteArray>, pieces);
+    View v(m_doc);
+    QVERIFY(QTest::qWaitForWindowExposed(v.view));
+    v.view->SetBufferBytes(text);
+    QTRY_COMPARE(annotated(v.edit()), rangesOf(text, {"@Override"}));
+    v.send(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), from + length);
+    v.edit().SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
+                           replacement.constData());
+    QByteArray edited = text;
+    edited.replace(from, length, replacement);
+    QCOMPARE(v.view->GetBufferBytes(), edited);
+    QTRY_COMPARE(annotated(v.edit()), rangesOf(edited, pieces));
+    // Undone, the text is coloured as before the edit.
+    v.send(Sci::SCI_UNDO);
+    QTRY_COMPARE(annotated(v.edit()), rangesOf(text, {"@Override"}));
+}
+
+void TestAnnotations::theColoursFollowTheLinesShown_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("one line down") << QStringLiteral("line");
+    QTest::newRow("a page down") << QStringLiteral("page");
+    QTest::newRow("window made taller") << QStringLiteral("taller");
+    QTest::newRow("font made smaller") << QStringLiteral("zoom");
+}
+
+void TestAnnotations::theColoursFollowTheLinesShown()
+{
+    QFETCH(QString, how);
+    View v(m_doc);
+    QVERIFY(QTest::qWaitForWindowExposed(v.view));
+    v.view->SetBufferBytes(numberedLines(20));
+    QTRY_VERIFY(v.send(Sci::SCI_LINESONSCREEN) > 0);
+    // The first line past the ones looked at, with the text styled to its end.
+    const long shown = v.send(Sci::SCI_LINESONSCREEN);
+    const long line = shown + 1 + CJavaAnnotations::kExtraLines;
+    const QByteArray text = numberedLines(int(line)) + "@Below int x;\r\n" + numberedLines(200);
+    v.view->SetBufferBytes(text);
+    v.send(Sci::SCI_COLOURISE, 0, -1);
+    QTest::qWait(50);
+    QCOMPARE(annotated(v.edit()), QStringList());
+    if (how == QLatin1String("line"))
+        v.send(Sci::SCI_LINESCROLL, 0, 1);
+    else if (how == QLatin1String("page"))
+        v.send(Sci::SCI_PAGEDOWN);
+    else if (how == QLatin1String("taller"))
+        v.view->resize(v.view->width(), v.view->height() * 2);
+    else
+        v.send(Sci::SCI_ZOOMOUT);
+    const QStringList below = rangesOf(text, {"@Below"});
+    QTRY_COMPARE(annotated(v.edit()), below);
+    // Back at the top the line is out of reach again, and keeps its colour since nothing
+    // changed it.
+    v.send(Sci::SCI_DOCUMENTSTART);
+    QTest::qWait(50);
+    QCOMPARE(annotated(v.edit()), below);
+}
+
+void TestAnnotations::aPaintThatChangesNothingScansNothing()
+{
+    View v(m_doc);
+    QVERIFY(QTest::qWaitForWindowExposed(v.view));
+    const QByteArray text("@Override\r\nvoid f() {}\r\n");
+    v.view->SetBufferBytes(text);
+    QTRY_COMPARE(annotated(v.edit()), rangesOf(text, {"@Override"}));
+    // Taken off behind the scan's back: a scan would put it back.
+    v.send(Sci::SCI_SETINDICATORCURRENT, kIndicator);
+    v.send(Sci::SCI_INDICATORCLEARRANGE, 0, v.send(Sci::SCI_GETLENGTH));
+    QCOMPARE(annotated(v.edit()), QStringList());
+    // What a blink of the caret does: a paint of the caret's line, and of the whole window.
+    v.edit().viewport()->update();
+    v.edit().viewport()->repaint();
+    QTest::qWait(50);
+    QCOMPARE(annotated(v.edit()), QStringList());
+    // A change of the lines shown is looked at again.
+    v.view->resize(v.view->width(), v.view->height() + 40);
+    QTRY_COMPARE(annotated(v.edit()), rangesOf(text, {"@Override"}));
 }
 
 void TestAnnotations::aLongLineIsLookedAtOnlyAtItsStart()

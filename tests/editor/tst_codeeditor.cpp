@@ -12,6 +12,7 @@
 #include "res/resource.h"
 #include "settings/SettingsFile.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,6 +26,32 @@
 namespace {
 
 using Sci = QsciScintillaBase;
+
+// The styles of bytes [0, end) of the view's text.
+QByteArray stylesUpTo(const Editor& e, long end)
+{
+    QByteArray styles;
+    for (long pos = 0; pos < end; ++pos)
+        styles += char(e.send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+    return styles;
+}
+
+// What the view shows of its text after a paint, against the styles that a view given the same
+// text afresh and coloured whole has; both as far as the view has styled.
+void compareWithFreshColours(const Editor& e)
+{
+    e.edit().viewport()->repaint();
+    QCoreApplication::processEvents();
+    const long styled = e.send(Sci::SCI_GETENDSTYLED);
+    const long caret = e.send(Sci::SCI_GETCURRENTPOS);
+    QVERIFY2(styled >= caret, "the caret's part of the text is shown uncoloured");
+    Editor fresh;
+    fresh.start(e.bytes());
+    // The view chooses its lexer for the new text once the loop turns, as after an open.
+    QCoreApplication::processEvents();
+    fresh.send(Sci::SCI_COLOURISE, 0, -1);
+    QCOMPARE(stylesUpTo(e, styled), stylesUpTo(fresh, styled));
+}
 
 QPushButton* button(QDialog* dialog, UINT id)
 {
@@ -49,12 +76,16 @@ private slots:
     void javaTextIsColoured();
     void lineNumbersMarginFitsTheLineCount_data();
     void lineNumbersMarginFitsTheLineCount();
+    void aLinePaintedAloneLooksAsInAWholePaint_data();
+    void aLinePaintedAloneLooksAsInAWholePaint();
     void goToLineClampsToTheText_data();
     void goToLineClampsToTheText();
     void goToLineRefusesWhatIsNoNumber();
     void goToLineNeedsText();
     void redoTakesBackAnUndo();
     void replaceAllIsOneStepBothWays();
+    void replaceAllShowsTheTextAsFreshlyColoured_data();
+    void replaceAllShowsTheTextAsFreshlyColoured();
     void keysOfTheDocumentWindowGoToLineAndRedo();
 
 private:
@@ -155,6 +186,77 @@ void TestCodeEditor::lineNumbersMarginFitsTheLineCount()
     QTRY_COMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(grown));
     QVERIFY(e.run(ID_EDIT_UNDO));
     QCOMPARE(e.send(Sci::SCI_GETMARGINWIDTHN, 0), width(widest));
+}
+
+void TestCodeEditor::aLinePaintedAloneLooksAsInAWholePaint_data()
+{
+    // A changed line, and the caret's line at each blink, is painted from one pixel left of
+    // the text, in the gap after the margins; what that paint leaves must be what a paint of
+    // the whole window shows there.
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("count");    // lines painted together
+    QTest::addColumn<int>("scrolled"); // pixels scrolled sideways
+    const QByteArray text("package a;\r\n\r\n    @Override int f() { return 1; }\r\n"
+                          "\tint g;\r\n}\r\njob();\r\n\r\n");
+    QTest::newRow("empty line") << text << 1 << 1 << 0;
+    QTest::newRow("indented by blanks") << text << 2 << 1 << 0;
+    QTest::newRow("indented by a tab") << text << 3 << 1 << 0;
+    QTest::newRow("text from the first column") << text << 0 << 1 << 0;
+    QTest::newRow("a brace in the first column") << text << 4 << 1 << 0;
+    QTest::newRow("a glyph that may overhang") << text << 5 << 1 << 0;
+    QTest::newRow("last line, empty") << text << 7 << 1 << 0;
+    QTest::newRow("below the text") << text << 9 << 1 << 0;
+    QTest::newRow("blank and text lines together") << text << 1 << 3 << 0;
+    QTest::newRow("scrolled sideways") << text << 2 << 1 << 8;
+}
+
+void TestCodeEditor::aLinePaintedAloneLooksAsInAWholePaint()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(int, count);
+    QFETCH(int, scrolled);
+    Editor e;
+    QVERIFY(QTest::qWaitForWindowExposed(e.view));
+    e.start(text);
+    QsciScintilla& edit = e.edit();
+    // A steady caret, on a line of its own, and a background of the window that differs from
+    // the text's, so that a pixel nobody paints shows.
+    e.send(Sci::SCI_SETCARETPERIOD, 0);
+    e.send(Sci::SCI_GOTOLINE, 2);
+    QPalette palette = edit.viewport()->palette();
+    palette.setColor(QPalette::Base, Qt::magenta);
+    palette.setColor(QPalette::Window, Qt::magenta);
+    edit.viewport()->setPalette(palette);
+    e.send(Sci::SCI_SETXOFFSET, static_cast<unsigned long>(scrolled));
+    QTest::qWait(20);
+    long textStart = e.send(Sci::SCI_GETMARGINLEFT);
+    for (unsigned long margin = 0; margin < 5; ++margin)
+        textStart += e.send(Sci::SCI_GETMARGINWIDTHN, margin);
+    QVERIFY(e.send(Sci::SCI_GETMARGINLEFT) > 0);
+    QVERIFY(e.send(Sci::SCI_GETMARGINWIDTHN, 0) > 0);
+    const int height = int(e.send(Sci::SCI_TEXTHEIGHT, 0));
+    QWidget* viewport = edit.viewport();
+    const QRect area(int(textStart) - 1, line * height, viewport->width() - int(textStart) + 1,
+                     count * height);
+    QVERIFY(viewport->rect().contains(area));
+
+    // The area painted alone over a sheet of another colour, and the whole window painted.
+    QImage whole(viewport->size(), QImage::Format_RGB32);
+    whole.fill(Qt::green);
+    viewport->render(&whole);
+    QImage alone(viewport->size(), QImage::Format_RGB32);
+    alone.fill(Qt::green);
+    viewport->render(&alone, area.topLeft(), QRegion(area));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (alone.pixel(x, y) != whole.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+        }
+    }
+    // The gap's column shows the text's background, not the window's.
+    QVERIFY(QColor(alone.pixel(area.left(), area.top())) != QColor(Qt::magenta));
 }
 
 void TestCodeEditor::goToLineClampsToTheText_data()
@@ -279,6 +381,75 @@ void TestCodeEditor::replaceAllIsOneStepBothWays()
     QVERIFY(e.run(ID_EDIT_REDO));
     QCOMPARE(e.bytes(), replaced);
     QVERIFY(!e.enabled(ID_EDIT_REDO));
+}
+
+void TestCodeEditor::replaceAllShowsTheTextAsFreshlyColoured_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replace");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArray>("result");
+    const QByteArray block = "    /** the total so far */\r\n"
+                             "    int total = 0; // the total\r\n"
+                             "    String name = \"total\";\r\n";
+    const QByteArray filler = QByteArray("    int other = 1;\r\n").repeated(200);
+    const QByteArray many = "class A {\r\n" + (block + filler).repeated(20) + "}\r\n";
+    QTest::newRow("in code, comments and strings, growing")
+        << many << "total"
+        << "subtotal" << 80 << QByteArray(many).replace("total", "subtotal");
+    QTest::newRow("shrinking") << many << "total"
+                               << "t" << 80 << QByteArray(many).replace("total", "t");
+    QTest::newRow("to nothing") << many << "total"
+                                << "" << 80 << QByteArray(many).replace("total", "");
+    // The colours after the first match change to its end: every line below it is a comment.
+    QTest::newRow("a replacement that opens a comment")
+        << many << "0;"
+        << "0; /*" << 20 << QByteArray(many).replace("0;", "0; /*");
+    QTest::newRow("a replacement that closes the comment it was in")
+        << many << "so far"
+        << "*/ int x; /*" << 20 << QByteArray(many).replace("so far", "*/ int x; /*");
+    const QByteArray longLine = "class B { int total = 1; " +
+                                QByteArray("int n = 2; /* total */ ").repeated(3000) +
+                                "String s = \"total\"; }\r\n";
+    QTest::newRow("in a line too long for the Java lexer")
+        << longLine << "total"
+        << "sum" << 3002 << QByteArray(longLine).replace("total", "sum");
+    QTest::newRow("line breaks into blanks")
+        << many << "\r\n"
+        << "  " << int(many.count("\r\n")) << QByteArray(many).replace("\r\n", "  ");
+}
+
+// Replace All in the source view: the replacements counted, the caret after the last one and in
+// view, the text shown in the colours it would have if opened afresh, and one undo back to the
+// bytes it had, shown as they were.
+void TestCodeEditor::replaceAllShowsTheTextAsFreshlyColoured()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    QFETCH(int, count);
+    QFETCH(QByteArray, result);
+    Editor e;
+    e.start(text);
+    compareWithFreshColours(e);
+    QCOMPARE(AfxReplaceAll(&e.edit(), find, replace, true), count);
+    QCOMPARE(e.bytes(), result);
+    const QByteArray last = find.toUtf8();
+    const long after = long(text.lastIndexOf(last) + last.size()) +
+                       long(count) * (long(replace.toUtf8().size()) - long(last.size()));
+    QCOMPARE(e.send(Sci::SCI_GETCURRENTPOS), after);
+    QCOMPARE(e.send(Sci::SCI_GETANCHOR), after);
+    QCoreApplication::processEvents();
+    const long caretLine = e.caretLine();
+    const long firstShown = e.send(Sci::SCI_GETFIRSTVISIBLELINE);
+    QVERIFY(caretLine >= firstShown && caretLine < firstShown + e.send(Sci::SCI_LINESONSCREEN));
+    compareWithFreshColours(e);
+    QVERIFY(e.doc->IsModified());
+    QVERIFY(e.run(ID_EDIT_UNDO));
+    QCOMPARE(e.bytes(), text);
+    QVERIFY(!e.enabled(ID_EDIT_UNDO));
+    compareWithFreshColours(e);
 }
 
 void TestCodeEditor::keysOfTheDocumentWindowGoToLineAndRedo()

@@ -504,9 +504,19 @@ void TestEditingCommands::positionPaneShowsTheActiveWindowsCaret()
     QCOMPARE(column, 4L);
     QCOMPARE(CEditCommands::PositionText(1048576, 1048575),
              QStringLiteral("Ln 1048576, Col 1048575"));
-    QVERIFY(pane->fontMetrics().horizontalAdvance(CEditCommands::PositionText(1048576, 1048575)) <
-            pane->contentsRect().width());
     QCOMPARE(pane->width(), width);
+    // Sized for common texts, so that the fixed panes keep their room at the frame's first
+    // size; a longer text widens it, and it stays that wide as the caret comes back.
+    const QString longest = CEditCommands::PositionText(1048576, 1048575);
+    QVERIFY(pane->fontMetrics().horizontalAdvance(longest) > pane->contentsRect().width());
+    bar.SetRightPaneText(ID_INDICATOR_POSITION, longest);
+    QVERIFY(pane->fontMetrics().horizontalAdvance(longest) <= pane->contentsRect().width());
+    const int widened = pane->width();
+    QVERIFY(widened > width);
+    edit.SendScintilla(Sci::SCI_GOTOPOS, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(pane->text(), QStringLiteral("Ln 1, Col 1"));
+    QCOMPARE(pane->width(), widened);
     // The pane sits at the right end of the bar.
     wb.frame()->resize(1000, 600);
     QCoreApplication::processEvents();

@@ -16,6 +16,10 @@ namespace {
 const QString kBuildDir = QStringLiteral(ORVALIS_BUILD_DIR);
 const QString kJar = QStringLiteral("share/orvalis/orvalis-appletviewer.jar");
 const QString kCompileServerJar = QStringLiteral("share/orvalis/orvalis-compileserver.jar");
+// The viewer's class data archive, which the JDK of the build may not have been able to make, and
+// its stamp, written either way.
+const QString kArchive = QStringLiteral("share/orvalis/orvalis-appletviewer.jsa");
+const QString kArchiveStamp = QStringLiteral("share/orvalis/orvalis-appletviewer.jsa.jdk");
 const QString kDesktopEntry = QStringLiteral("share/applications/orvalis.desktop");
 const QString kMetainfo = QStringLiteral("share/metainfo/org.orvalis.orvalis.metainfo.xml");
 
@@ -82,6 +86,8 @@ QStringList TestInstall::expectedFiles()
     QStringList files{
         QStringLiteral("bin/orvalis"),
         QStringLiteral("bin/orvalis-cmd"),
+        // The workbench that bin/orvalis loads when no running one takes the launch.
+        QStringLiteral("libexec/orvalis/orvalis-workbench.so"),
         kDesktopEntry,
         kMetainfo,
         QStringLiteral("share/man/man1/orvalis.1"),
@@ -95,6 +101,10 @@ QStringList TestInstall::expectedFiles()
     // The applet viewer is built only where the build found a JDK.
     if (QFileInfo::exists(kBuildDir + QLatin1Char('/') + kJar))
         files.append(kJar);
+    for (const QString& file : {kArchive, kArchiveStamp}) {
+        if (QFileInfo::exists(kBuildDir + QLatin1Char('/') + file))
+            files.append(file);
+    }
     // So is the warm compiler's server, beside it.
     if (QFileInfo::exists(kBuildDir + QLatin1Char('/') + kCompileServerJar))
         files.append(kCompileServerJar);

@@ -19,6 +19,7 @@ private slots:
     void argumentsSplitAsAShellSplitsThem_data();
     void argumentsSplitAsAShellSplitsThem();
     void eachSettingReachesTheToolsAsOneArgument();
+    void theViewerGetsItsArchiveOnlyFromTheJdkThatMadeIt();
     void whatTheSourceCanRun_data();
     void whatTheSourceCanRun();
 };
@@ -142,6 +143,31 @@ void TestSourceRoot::eachSettingReachesTheToolsAsOneArgument()
                           "-encoding", "UTF-8", "-Xlint:all", "/w/my src/p/Main.java"}));
     QCOMPARE(CBuildAndRun::ProgramArguments(request),
              (QStringList{"-classpath", cp, "-Da=b c", "p.Main", "one two", "$x;y", "-z"}));
+}
+
+// The stamp beside the built archive names the JDK that made it; any other gets none, and the
+// user's JVM options follow ours so that theirs win.
+void TestSourceRoot::theViewerGetsItsArchiveOnlyFromTheJdkThatMadeIt()
+{
+    CBuildAndRun::Request request;
+    request.settings.m_strJvmOptions = QStringLiteral("-Xshare:off -Da=\"b c\"");
+    const QString jar = CBuildAndRun::AppletViewerJar();
+    const QStringList plain{"-Xshare:off", "-Da=b c", "-jar", jar, "/t/Page.html"};
+    QCOMPARE(CBuildAndRun::AppletArguments(request, "/no/such/jdk/bin/java", "/t/Page.html"),
+             plain);
+
+    const QString archive = jar.chopped(4) + ".jsa";
+    QFile stamp(archive + ".jdk");
+    // Its first line is "SIZE TIME PATH" of the libjvm.so of the JDK that made the archive.
+    QString jvm;
+    if (stamp.open(QIODevice::ReadOnly))
+        jvm = QString::fromUtf8(stamp.readLine().trimmed()).section(u' ', 2);
+    const QString part = "/lib/server/libjvm.so";
+    if (!jvm.endsWith(part))
+        QSKIP("the build made no class data archive for the viewer");
+    const QString home = jvm.chopped(part.size());
+    QCOMPARE(CBuildAndRun::AppletArguments(request, home + "/bin/java", "/t/Page.html"),
+             QStringList{"-XX:SharedArchiveFile=" + archive} + plain);
 }
 
 void TestSourceRoot::whatTheSourceCanRun_data()

@@ -62,16 +62,19 @@ QMap<QString, QByteArray> takeClasses(const QString& root)
     return classes;
 }
 
-// Source text with this many methods, so that a build lasts long enough to be cut into.
-QByteArray slowSource(int methods)
-{
-    QByteArray text = "public class Slow {\n";
-    for (int i = 0; i < methods; ++i)
-        text += "    int m" + QByteArray::number(i) + "(int x) { return x * " +
-                QByteArray::number(i) + " + m" + QByteArray::number(i > 0 ? i - 1 : 0) +
-                "(x - 1) % 7; }\n";
-    return text + "}\n";
-}
+// A processor that holds its build for as long as the file named by -Ahold= exists (60 s at
+// most), so that a test can cut into a build that is surely still running, on any machine.
+const QByteArray kHold =
+    "import java.util.Set;\nimport javax.annotation.processing.*;\n"
+    "import javax.lang.model.SourceVersion;\nimport javax.lang.model.element.TypeElement;\n"
+    "@SupportedAnnotationTypes(\"*\")\n@SupportedOptions(\"hold\")\n"
+    "public class Hold extends AbstractProcessor {\n"
+    "    public SourceVersion getSupportedSourceVersion() { return SourceVersion.latest(); }\n"
+    "    public boolean process(Set<? extends TypeElement> a, RoundEnvironment r) {\n"
+    "        java.io.File f = new java.io.File(processingEnv.getOptions().get(\"hold\"));\n"
+    "        for (int i = 0; i < 1200 && f.exists(); ++i)\n"
+    "            try { Thread.sleep(50); } catch (InterruptedException e) { break; }\n"
+    "        return false;\n    }\n}\n";
 
 const QByteArray kShout =
     "import java.util.Set;\nimport javax.annotation.processing.*;\n"
@@ -256,25 +259,36 @@ void TestWarmCompiler::aServerThatDiesOrHangsMidBuildFallsBackToJavac_data()
 void TestWarmCompiler::aServerThatDiesOrHangsMidBuildFallsBackToJavac()
 {
     QFETCH(int, signal);
-    QVERIFY(writeBytes(m_dir->filePath("Slow.java"), slowSource(6000)));
-    const Build plain = build("Slow.java", false);
+    QTemporaryDir processor;
+    QVERIFY(writeBytes(processor.filePath("Hold.java"), kHold));
+    compileWithJavac(processor.path(), "Hold.java");
+    if (QTest::currentTestFailed())
+        return;
+    const QString hold = processor.filePath("hold");
+    const QString options =
+        QStringLiteral("-processorpath %1 -processor Hold -Ahold=%2").arg(processor.path(), hold);
+    QVERIFY(writeBytes(m_dir->filePath("Held.java"), "public class Held {}\n"));
+    const Build plain = build("Held.java", false, options);
     QVERIFY(!plain.failed);
-    QVERIFY(!build("Slow.java", true).failed);
+    QVERIFY(!build("Held.java", true, options).failed);
     CWarmCompiler* warm = m_run->WarmCompiler();
     const qint64 pid = warm->ServerPid();
     QVERIFY(alive(pid));
     warm->SetAnswerMsecs(1500);
 
+    QVERIFY(writeBytes(hold, QByteArray()));
     CBuildAndRun::Request request;
     request.strJavaHome = kJdk;
-    request.strSourceFile = m_dir->filePath("Slow.java");
+    request.strSourceFile = m_dir->filePath("Held.java");
     request.root = CSourceRoot::Find(request.strSourceFile, QByteArray());
+    request.settings.m_strCompilerOptions = options;
     request.notes << QStringLiteral("a note above");
     m_run->Start(request);
-    QTest::qWait(300);
     QCOMPARE(m_run->GetPhase(), CBuildAndRun::Phase::Compiling);
-    QVERIFY(warm->IsCompiling());
+    QTRY_VERIFY_WITH_TIMEOUT(warm->IsCompiling(), 10000);
     ::kill(pid_t(pid), signal);
+    // The plain javac of the fallback runs the same processor, which must let it through.
+    QVERIFY(QFile::remove(hold));
     QVERIFY(m_run->WaitForIdle(kBuildTimeoutMs));
     QVERIFY(!m_run->CompileFailed());
     QCOMPARE(QString::fromUtf8(m_run->Output().m_bytes), QStringLiteral("a note above\n") +
@@ -284,7 +298,7 @@ void TestWarmCompiler::aServerThatDiesOrHangsMidBuildFallsBackToJavac()
     QVERIFY(!alive(pid));
     // The next build starts a server of its own again, which may take its time to come up.
     warm->SetAnswerMsecs(CWarmCompiler::kAnswerMsecs);
-    const Build again = build("Slow.java", true);
+    const Build again = build("Held.java", true, options);
     QCOMPARE(again.output, plain.output);
     QVERIFY(alive(warm->ServerPid()));
     QVERIFY(warm->ServerPid() != pid);

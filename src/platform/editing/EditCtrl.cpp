@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
 #include <Qsci/qscilexer.h>
 
 #include <algorithm>
@@ -186,6 +188,58 @@ qsizetype CEditCtrl::CutPoint(const QByteArray& bytes, qsizetype nKeep)
     if (nKeep > 0 && bytes[nKeep - 1] == '\r' && bytes[nKeep] == '\n')
         return nKeep - 1;
     return AfxUtf8CutPoint(bytes, nKeep);
+}
+
+void CEditCtrl::paintEvent(QPaintEvent* event)
+{
+    // The component repaints a line from one pixel left of the text, in the gap before it where a
+    // glyph may overhang, and a paint that reaches into the gap paints every margin of its lines:
+    // a line number shaped, measured and drawn, the bookmark and fold columns, all clipped away
+    // but for that one column of the gap. A blink of the caret does it twice a second. Where the
+    // column can only hold the gap's colour, it is filled here and the component paints the text.
+    const QRect rect = event->rect();
+    long textStart = SendScintilla(SCI_GETMARGINLEFT);
+    for (int margin = 0; margin < margins(); ++margin)
+        textStart += marginWidth(margin);
+    if (rect.left() != textStart - 1 || rect.width() < 2 || !isGapColumnPlain(rect)) {
+        QsciScintilla::paintEvent(event);
+        return;
+    }
+    const QRect column(rect.left(), rect.top(), 1, rect.height());
+    const long back = SendScintilla(SCI_STYLEGETBACK, static_cast<unsigned long>(STYLE_DEFAULT));
+    {
+        QPainter painter(viewport());
+        painter.fillRect(
+            column, QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
+    }
+    QPaintEvent text(event->region().subtracted(column));
+    QsciScintilla::paintEvent(&text);
+}
+
+bool CEditCtrl::isGapColumnPlain(const QRect& rect) const
+{
+    // Scrolled sideways, the gap shows part of the text.
+    if (SendScintilla(SCI_GETXOFFSET) != 0 || SendScintilla(SCI_GETMARGINLEFT) <= 0)
+        return false;
+    const long height = SendScintilla(SCI_TEXTHEIGHT, 0UL);
+    if (height <= 0)
+        return false;
+    const long firstShown = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    for (long row = std::max(0, rect.top()) / height; row <= rect.bottom() / height; ++row) {
+        const long line =
+            SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstShown + row));
+        if (line >= lines)
+            continue;
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        if (start >= length)
+            continue;
+        const char first = char(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(start)));
+        if (first != ' ' && first != '\t' && first != '\r' && first != '\n')
+            return false;
+    }
+    return true;
 }
 
 void CEditCtrl::keyPressEvent(QKeyEvent* event)

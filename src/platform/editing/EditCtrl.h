@@ -37,6 +37,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
@@ -45,6 +46,9 @@ private:
     long sizeInHundredths(const QFont& font) const;
     void updateLineNumberWidth();
     void setTextGap(const QFont& font);
+    // Whether the gap's pixel column next to the text holds only the gap's colour on the lines
+    // of the rectangle: no glyph stands at the start of any of them to reach into it.
+    bool isGapColumnPlain(const QRect& rect) const;
 
     // What the component does when the caret or the text has changed: brace matching, and the
     // caret's place for whoever listens to cursorPositionChanged.

@@ -9,6 +9,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -48,11 +49,73 @@ Match foldedSearch(QsciScintilla* pEdit, long from, long to, const QByteArray& b
     return found;
 }
 
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+}
+
+unsigned char foldedAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// The first match of an ASCII search text lying wholly in text[from, to), by Horspool's rule.
+// It is the match the component's own search finds: the component folds ASCII letters only and
+// steps over whole characters, and an ASCII byte is never part of another character, so every
+// place where an ASCII text can match is one where the component looks.
+long asciiFind(const char* text, long from, long to, const QByteArray& find, bool bCase)
+{
+    const long n = long(find.size());
+    const char* wanted = find.constData();
+    const auto key = [bCase](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return bCase ? byte : foldedAscii(byte);
+    };
+    std::array<long, 256> shift;
+    shift.fill(n);
+    for (long i = 0; i + 1 < n; ++i)
+        shift[key(wanted[i])] = n - 1 - i;
+    for (long pos = from; pos + n <= to; pos += shift[key(text[pos + n - 1])]) {
+        long i = n - 1;
+        while (i >= 0 && key(text[pos + i]) == key(wanted[i]))
+            --i;
+        if (i < 0)
+            return pos;
+    }
+    return -1;
+}
+
+// The component's search steps through the text a character at a time, decoding and folding
+// each one, a third of the time of a Replace All in a megabyte; an ASCII text going forwards in
+// UTF-8 is searched in the bytes directly, with the same result, the match left as its target.
+bool searchesQuickly(const QsciScintilla* pEdit, long from, long to, const QByteArray& bytes)
+{
+    return from <= to && !bytes.isEmpty() && pEdit->isUtf8() && isAscii(bytes);
+}
+
+Match quickSearch(QsciScintilla* pEdit, long from, long to, const QByteArray& bytes, bool bCase)
+{
+    // Only a range that holds the editor's gap makes it move.
+    const auto* range = reinterpret_cast<const char*>(pEdit->SendScintilla(
+        QsciScintilla::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    Match found;
+    const long at = range ? asciiFind(range, 0, to - from, bytes, bCase) : -1;
+    if (at >= 0) {
+        found.start = from + at;
+        found.end = found.start + long(bytes.size());
+        pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, found.start);
+        pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETEND, found.end);
+    }
+    return found;
+}
+
 // A target whose start lies after its end is searched backwards.
 Match searchTarget(QsciScintilla* pEdit, long from, long to, const QByteArray& bytes, bool bCase)
 {
     if (needsOwnFolding(pEdit, bytes, bCase))
         return foldedSearch(pEdit, from, to, bytes);
+    if (searchesQuickly(pEdit, from, to, bytes))
+        return quickSearch(pEdit, from, to, bytes, bCase);
     pEdit->SendScintilla(QsciScintilla::SCI_SETSEARCHFLAGS,
                          bCase ? QsciScintilla::SCFIND_MATCHCASE : 0);
     pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, from);

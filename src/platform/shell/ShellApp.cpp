@@ -18,6 +18,8 @@ CShellApp::~CShellApp() = default;
 
 bool CShellApp::HandOverBeforeStart(int argc, char** argv)
 {
+    if (m_bHandOverTried)
+        return false;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

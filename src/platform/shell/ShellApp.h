@@ -23,6 +23,9 @@ public:
     void RegisterShellFileTypes(bool bCompat);
     void ParseCommandLine(CCommandLineInfo& info);
     bool ProcessShellCommand(CCommandLineInfo& info);
+    // The front program has tried the hand-over already (and nobody took it, or there was
+    // nothing to hand over): the launch starts at once.
+    void SetHandOverTried() { m_bHandOverTried = true; }
 
 protected:
     // A launch by the desktop hands its files to the instance that runs already, if any; only
@@ -36,4 +39,5 @@ protected:
 
 private:
     std::unique_ptr<CShellOpen> m_pShellOpen;
+    bool m_bHandOverTried = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/shell/ShellOpenChannel.h"
 
 #include "platform/files/XdgPaths.h"
+#include "platform/shell/LaunchHandOver.h"
 #include "platform/shell/LocalSocketClient.h"
 
 #include <QCryptographicHash>
@@ -18,6 +19,9 @@ namespace {
 
 // Marks our messages, so that whatever else connects is ignored.
 constexpr quint32 kMagic = 0x4f52564c;
+// The front program's hand-over writes the same messages, on the C library alone.
+static_assert(kMagic == CLaunchHandOver::kMagic);
+static_assert(CShellOpenChannel::kMaxRequestBytes == qint64(CLaunchHandOver::kMaxMessageBytes));
 constexpr int kProbeMsecs = 500;
 // What fits into sun_path with its terminating NUL.
 constexpr qsizetype kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
@@ -125,6 +129,11 @@ QString CShellOpenChannel::ChannelName(const QString& exeName)
         path = folder + QLatin1Char('/') + QString::fromLatin1(hash);
     }
     return path;
+}
+
+QByteArray CShellOpenChannel::Message(const QStringList& requests)
+{
+    return encode(requests);
 }
 
 bool CShellOpenChannel::SendToRunningInstance(const QString& name, const QStringList& requests,

@@ -29,6 +29,8 @@ public:
     static QString RuntimeFolder();
     // The path of the channel for a program in this session.
     static QString ChannelName(const QString& exeName);
+    // The bytes that carry the requests over the channel.
+    static QByteArray Message(const QStringList& requests);
     // Hands the requests to the instance listening on name; false when none of ours listens.
     static bool SendToRunningInstance(const QString& name, const QStringList& requests,
                                       int msecs = 3000);

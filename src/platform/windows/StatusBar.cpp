@@ -121,12 +121,20 @@ bool CStatusBar::AddRightPane(UINT nID, const QString& widest)
     auto* label = new QLabel(this);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);
-    const int border = 2 * (label->frameWidth() + label->margin() + 2);
-    // The same width whatever the numbers: the pane does not jump as the caret moves.
-    label->setFixedWidth(label->fontMetrics().horizontalAdvance(widest) + border);
     addPermanentWidget(label);
     m_rightPanes.push_back({nID, label});
+    fitRightPane(label, widest);
     return true;
+}
+
+void CStatusBar::fitRightPane(QLabel* label, const QString& text)
+{
+    const int border = 2 * (label->frameWidth() + label->margin() + 2);
+    const int width = label->fontMetrics().horizontalAdvance(text) + border;
+    // Wider only, never narrower: the pane does not jump back and forth as the text changes,
+    // and starts no wider than its common texts, so that the fixed panes keep their room.
+    if (width > label->minimumWidth())
+        label->setFixedWidth(width);
 }
 
 QLabel* CStatusBar::RightPaneLabel(UINT nID) const
@@ -140,6 +148,8 @@ QLabel* CStatusBar::RightPaneLabel(UINT nID) const
 
 void CStatusBar::SetRightPaneText(UINT nID, const QString& text)
 {
-    if (QLabel* label = RightPaneLabel(nID); label && label->text() != text)
+    if (QLabel* label = RightPaneLabel(nID); label && label->text() != text) {
+        fitRightPane(label, text);
         label->setText(text);
+    }
 }

@@ -30,7 +30,8 @@ public:
     int MessagePaneIndex() const;
 
     // A pane of its own at the right end of the bar, beside the fixed panes and not counted
-    // among them, as wide as the widest text it is to show; it starts empty.
+    // among them; it starts empty, as wide as `widest`, and widens for any longer text it is
+    // given.
     bool AddRightPane(UINT nID, const QString& widest);
     QLabel* RightPaneLabel(UINT nID) const;
     void SetRightPaneText(UINT nID, const QString& text);
@@ -40,6 +41,7 @@ protected:
 
 private:
     void placePanes();
+    void fitRightPane(QLabel* label, const QString& text);
 
     struct Pane {
         UINT id;

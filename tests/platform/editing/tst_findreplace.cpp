@@ -1,6 +1,7 @@
 #include "platform/dialogs/FindState.h"
 #include "platform/editing/FindReplaceDialog.h"
 #include "platform/editing/TextSearch.h"
+#include "platform/files/ByteString.h"
 
 #include "common/ScriptedUi.h"
 
@@ -52,6 +53,8 @@ private slots:
     void replaceAllAtTheLimitMakesExactlyTheReplacementsThatFit();
     void replaceAllThatFindsNothingBeeps();
     void replaceAllOnAMegabyteIsOneUndoStep();
+    void searchesFindWhatTheComponentFinds_data();
+    void searchesFindWhatTheComponentFinds();
 
 private:
     void setText(const char* text);
@@ -571,6 +574,103 @@ void TestFindReplace::replaceAllOnAMegabyteIsOneUndoStep()
     m_edit->undo();
     QCOMPARE(bytes().size(), text.size());
     QVERIFY(!m_edit->isUndoAvailable());
+}
+
+namespace {
+
+// The component's own search of [from, to) with the flags given, as the target it leaves.
+Selection componentFind(QsciScintilla& edit, long from, long to, const QByteArray& find,
+                        bool matchCase)
+{
+    edit.SendScintilla(QsciScintilla::SCI_SETSEARCHFLAGS,
+                       matchCase ? QsciScintilla::SCFIND_MATCHCASE : 0);
+    edit.SendScintilla(QsciScintilla::SCI_SETTARGETSTART, from);
+    edit.SendScintilla(QsciScintilla::SCI_SETTARGETEND, to);
+    const long start = edit.SendScintilla(QsciScintilla::SCI_SEARCHINTARGET,
+                                          static_cast<uintptr_t>(find.size()), find.constData());
+    if (start < 0)
+        return {-1, -1};
+    return {start, edit.SendScintilla(QsciScintilla::SCI_GETTARGETEND)};
+}
+
+void loadBytes(QsciScintilla& edit, const QByteArray& text)
+{
+    edit.SendScintilla(QsciScintilla::SCI_CLEARALL);
+    edit.SendScintilla(QsciScintilla::SCI_ADDTEXT, static_cast<uintptr_t>(text.size()),
+                       text.constData());
+    edit.SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+}
+
+} // namespace
+
+void TestFindReplace::searchesFindWhatTheComponentFinds_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("find");
+    // Letters beyond ASCII that fold, or look like ASCII ones: the component folds ASCII alone.
+    const QByteArray letters =
+        "caf\xC3\xA9 total \xC3\x89 TOTAL \xE2\x84\xAA k K \xC5\xBF s S tOtAl";
+    QTest::newRow("a word among letters of other scripts") << letters << QByteArray("total");
+    QTest::newRow("a letter with look-alikes") << letters << QByteArray("k");
+    QTest::newRow("a letter with a folding twin") << letters << QByteArray("s");
+    QTest::newRow("around bytes that are not UTF-8")
+        << QByteArray("\xC3 to\xA9tal \xFF tal \xE2\x84tal \xA9tal\xC3") << QByteArray("tal");
+    QTest::newRow("matches that overlap") << QByteArray("aAaAa") << QByteArray("aa");
+    QTest::newRow("at the very start and end") << QByteArray("ab ab") << QByteArray("ab");
+    QTest::newRow("longer than the text") << QByteArray("ab") << QByteArray("abc");
+    QTest::newRow("with NUL bytes") << QByteArray("a\0b\0a\0B", 7) << QByteArray("\0b", 2);
+    QTest::newRow("line ends") << QByteArray("a\r\nb\nB\r\n\rb") << QByteArray("\nb");
+    QTest::newRow("signs around letters")
+        << QByteArray("[Total] [TOTAL]@{total} [tota]") << QByteArray("[total]");
+    QTest::newRow("a repeated letter") << QByteArray("xaaab aab AAB") << QByteArray("aab");
+}
+
+// Find, the selection's match and Replace All find exactly the matches the component's own
+// search finds, from every place, with and without matching case.
+void TestFindReplace::searchesFindWhatTheComponentFinds()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, find);
+    const QString findText = AfxDecodeBytes(find);
+    const QString replaceText = QStringLiteral("<\u00E9>");
+    const long length = long(text.size());
+    for (const bool matchCase : {true, false}) {
+        const QByteArray how = matchCase ? "matching case" : "ignoring case";
+        for (long from = 0; from <= length; ++from) {
+            loadBytes(*m_edit, text);
+            select(from, from);
+            const long start = selection().second;
+            const Selection expected = componentFind(*m_edit, start, length, find, matchCase);
+            select(from, from);
+            const bool found = AfxFindText(m_edit.get(), findText, true, matchCase);
+            QVERIFY2(found == (expected.first >= 0), how + " from " + QByteArray::number(from));
+            if (found)
+                QCOMPARE(selection(), expected);
+            for (long end = from + 1; end <= length; ++end) {
+                select(from, end);
+                const Selection selected = selection();
+                const bool matches = componentFind(*m_edit, selected.first, selected.second, find,
+                                                   matchCase) == selected;
+                select(from, end);
+                QVERIFY2(AfxSelectionMatches(m_edit.get(), findText, matchCase) == matches,
+                         how + " in " + QByteArray::number(from) + "-" + QByteArray::number(end));
+            }
+        }
+        // Replace All against the component's search from each match's end, replaced by hand.
+        loadBytes(*m_edit, text);
+        QByteArray expected;
+        int count = 0;
+        long copied = 0;
+        for (Selection match = componentFind(*m_edit, 0, length, find, matchCase); match.first >= 0;
+             match = componentFind(*m_edit, match.second, length, find, matchCase)) {
+            expected += text.mid(copied, match.first - copied) + replaceText.toUtf8();
+            copied = match.second;
+            ++count;
+        }
+        expected += text.mid(copied);
+        QCOMPARE(AfxReplaceAll(m_edit.get(), findText, replaceText, matchCase), count);
+        QCOMPARE(bytes(), expected);
+    }
 }
 
 QTEST_MAIN(TestFindReplace)

@@ -21,6 +21,8 @@ private slots:
     void launchHandsItsRequestToTheRunningInstance_data();
     void launchHandsItsRequestToTheRunningInstance();
     void launchWithNoneRunningStartsItself();
+    void launchTakesOverTheNameOfACrashedInstance();
+    void launchInAnEnvironmentOnlyQtReadsStillHandsOver();
 
 private:
     static QString program() { return QStringLiteral(ORVALIS_BIN_DIR "/orvalis"); }
@@ -54,18 +56,30 @@ void TestHandOver::cleanup()
 void TestHandOver::launchHandsItsRequestToTheRunningInstance_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("request");
+    QTest::addColumn<QStringList>("requests");
     const QString file = QDir::current().absoluteFilePath("Hello.java");
     QTest::newRow("open") << QStringList{"/dde", "Hello.java"}
-                          << QStringLiteral("[open(\"%1\")]").arg(file);
+                          << QStringList{QStringLiteral("[open(\"%1\")]").arg(file)};
     QTest::newRow("print") << QStringList{"/dde", "/p", "Hello.java"}
-                           << QStringLiteral("[print(\"%1\")]").arg(file);
+                           << QStringList{QStringLiteral("[print(\"%1\")]").arg(file)};
+    QTest::newRow("print to")
+        << QStringList{"/dde", "/pt", "/srv/A.java", "Printer \"2\"", "drv"}
+        << QStringList{
+               QStringLiteral("[printto(\"/srv/A.java\",\"Printer \"\"2\"\"\",\"drv\",\"\")]")};
+    QTest::newRow("spaces, quotes, dots")
+        << QStringList{"/dde", "/srv//My Files/./x/../say \"hi\".java", "-a.java"}
+        << QStringList{
+               QStringLiteral("[open(\"/srv/My Files/say \"\"hi\"\".java\")]"),
+               QStringLiteral("[open(\"%1\")]").arg(QDir::current().absoluteFilePath("-a.java"))};
+    QTest::newRow("non-ASCII") << QStringList{"/dde", QStringLiteral("/srv/Grüße/\U0001D11E.java")}
+                               << QStringList{
+                                      QStringLiteral("[open(\"/srv/Grüße/\U0001D11E.java\")]")};
 }
 
 void TestHandOver::launchHandsItsRequestToTheRunningInstance()
 {
     QFETCH(QStringList, args);
-    QFETCH(QString, request);
+    QFETCH(QStringList, requests);
     CShellOpenChannel running(channelName());
     QVERIFY(running.Listen());
     QSignalSpy received(&running, &CShellOpenChannel::requestReceived);
@@ -75,8 +89,9 @@ void TestHandOver::launchHandsItsRequestToTheRunningInstance()
     QTRY_VERIFY_WITH_TIMEOUT(m_launch.state() == QProcess::NotRunning, 20000);
     QCOMPARE(m_launch.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_launch.exitCode(), 0);
-    QTRY_COMPARE(received.size(), 1);
-    QCOMPARE(received[0].first().toString(), request);
+    QTRY_COMPARE(received.size(), requests.size());
+    for (qsizetype i = 0; i < requests.size(); ++i)
+        QCOMPARE(received[i].first().toString(), requests[i]);
 }
 
 void TestHandOver::launchWithNoneRunningStartsItself()
@@ -93,6 +108,47 @@ void TestHandOver::launchWithNoneRunningStartsItself()
         }(),
         20000);
     QCOMPARE(m_launch.state(), QProcess::Running);
+}
+
+// A crash leaves the socket behind with nobody listening: the launch finds no instance, starts,
+// and takes the name over for later launches.
+void TestHandOver::launchTakesOverTheNameOfACrashedInstance()
+{
+    QFile::remove(channelName());
+    const int stale = rawListen(channelName());
+    QVERIFY(stale >= 0);
+    ::close(stale);
+    QVERIFY(rawConnect(channelName()) < 0);
+    m_launch.start(program(), {"/dde", "Hello.java"});
+    QVERIFY(m_launch.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const int probe = rawConnect(channelName());
+            if (probe >= 0)
+                ::close(probe);
+            return probe >= 0;
+        }(),
+        20000);
+    QCOMPARE(m_launch.state(), QProcess::Running);
+}
+
+// A display name that is not ASCII names the channel through Qt's character tables, which the
+// front program leaves to the workbench: the hand-over still reaches the same channel.
+void TestHandOver::launchInAnEnvironmentOnlyQtReadsStillHandsOver()
+{
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":72-\xc3\xa9");
+    CShellOpenChannel running(channelName());
+    QVERIFY(running.Listen());
+    QSignalSpy received(&running, &CShellOpenChannel::requestReceived);
+    m_launch.start(program(), {"/dde", "/srv/A.java"});
+    QVERIFY(m_launch.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_launch.state() == QProcess::NotRunning, 20000);
+    qputenv("DISPLAY", savedDisplay);
+    QCOMPARE(m_launch.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_launch.exitCode(), 0);
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received[0].first().toString(), QStringLiteral("[open(\"/srv/A.java\")]"));
 }
 
 QTEST_GUILESS_MAIN(TestHandOver)

@@ -93,6 +93,7 @@ final class Viewer {
             System.err.println(Messages.line(Messages.cannotOpenDisplay(System.getenv("DISPLAY"))));
             return 1;
         }
+        FontWarmUp.start();
         ViewerSession session = new ViewerSession(failed ? 1 : 0);
         DispatchGuard.install(session);
         try {

@@ -7,6 +7,7 @@ import java.net.InetSocketAddress;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.List;
 
 /**
@@ -64,8 +65,15 @@ final class ErrorLinesTest {
         Path folder = Files.createTempDirectory("viewer errors");
         try {
             ViewerProcess.compileFixtures(folder, "NotAnApplet", "NoDefaultConstructor", "Thrower");
+            List<String> archive = archiveOptions();
             for (Row row : ROWS) {
-                checkRow(check, folder, row);
+                checkRow(check, folder, row, List.of(), "");
+                // The interpreter hands the class data archive to the JDK that made it; nothing
+                // the viewer prints or returns may change with it. -Xshare:on makes a JVM that
+                // cannot map the archive fail instead of going on without it.
+                if (!archive.isEmpty() && !row.options.contains("--limit-modules")) {
+                    checkRow(check, folder, row, archive, " (with the class data archive)");
+                }
             }
             checkPagesByHttp(check, folder);
             checkDisplayThatCannotBeOpened(check, folder);
@@ -113,17 +121,30 @@ final class ErrorLinesTest {
         }
     }
 
-    private static void checkRow(Check check, Path folder, Row row)
-            throws IOException, InterruptedException {
+    /** The options for the archive the build made, none when its JDK made none. */
+    static List<String> archiveOptions() throws IOException {
+        String archive = System.getProperty("orvalis.archive", "");
+        Path stamp = Path.of(archive + ".jdk");
+        if (archive.isEmpty() || !Files.isRegularFile(stamp) || Files.size(stamp) == 0) {
+            return List.of();
+        }
+        return List.of("-Xshare:on", "-XX:SharedArchiveFile=" + archive);
+    }
+
+    private static void checkRow(Check check, Path folder, Row row, List<String> extra,
+            String variant) throws IOException, InterruptedException {
         Path page = folder.resolve("Page.html");
         Files.deleteIfExists(page);
         if (row.page != null) {
             ViewerProcess.write(page, row.page);
         }
-        ViewerProcess.Result result = ViewerProcess.run(folder, null, row.options, row.arguments);
+        List<String> options = new ArrayList<>(extra);
+        options.addAll(row.options);
+        ViewerProcess.Result result = ViewerProcess.run(folder, null, options, row.arguments);
         String expected = row.lines.replace("{dir}", folder.toFile().toURI().toString()) + "\n";
-        check.equal(row.name + ": stderr", expected, result.stderr());
-        check.equal(row.name + ": status", row.status, result.status());
-        check.equal(row.name + ": stdout", "", result.stdout());
+        String name = row.name + variant;
+        check.equal(name + ": stderr", expected, result.stderr());
+        check.equal(name + ": status", row.status, result.status());
+        check.equal(name + ": stdout", "", result.stdout());
     }
 }
