@@ -11,7 +11,10 @@
 #include "platform/documents/Document.h"
 #include "platform/editing/EditView.h"
 #include "platform/editing/TextSearch.h"
+#include "res/resource.h"
 #include "tools/BuildAndRun.h"
+#include "tools/BuildOutputPane.h"
+#include "tools/ToolOutput.h"
 #include "tools/WarmCompiler.h"
 
 #include <QApplication>
@@ -412,6 +415,55 @@ void f9HelloCold(COrvalisApp& app, const Setup& s)
     report(s.csv.c_str(), "f9_hello_cold", "ms", o, b);
 }
 
+// javac's output for a file with that many errors, each the three lines javac prints for a
+// statement it cannot read: the place, the source line, the caret. The file exists, so every
+// error is a message the pane marks and F4 reaches.
+CToolOutput javacErrors(const QString& folder, int count)
+{
+    QByteArray source = "class Errors {\n    void f() {\n";
+    QByteArray output;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray statement = "        x" + QByteArray::number(i) + ";";
+        source += statement + '\n';
+        output += "Errors.java:" + QByteArray::number(i + 3) + ": error: not a statement\n" +
+                  statement + "\n        ^\n";
+    }
+    output += QByteArray::number(count) + " errors\n";
+    writeFile(folder + "/Errors.java", source + "    }\n}\n");
+    CToolOutput result;
+    result.m_bRan = true;
+    result.m_strFolder = folder;
+    result.m_bytes = output;
+    return result;
+}
+
+// A Build's output handed to the hidden pane, to the pane shown and painted: what follows the
+// end of the tool's run. No baseline: the goal is absolute.
+void paneErrors(COrvalisApp& app, const Setup& s, int count, const char* figure)
+{
+    auto* pane =
+        qobject_cast<CBuildOutputPane*>(app.m_pMainWnd->EnsureControlBar(IDW_BUILD_OUTPUT));
+    const QString folder = s.dir + "/pane";
+    if (!pane || !QDir().mkpath(folder))
+        return;
+    const CToolOutput output = javacErrors(folder, count);
+    std::vector<double> o;
+    for (int round = 0; round < s.rounds; ++round) {
+        pane->hide();
+        settle();
+        o.push_back(timeMs([&] {
+            pane->ShowOutput(output, CBuildOutputPane::Mode::Build);
+            pane->show();
+            QCoreApplication::processEvents();
+        }));
+        if (pane->GetMessageCount() != count)
+            std::fprintf(stderr, "%s: %d messages\n", figure, pane->GetMessageCount());
+    }
+    report(s.csv.c_str(), figure, "ms", o, {});
+    pane->hide();
+    settle();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -446,6 +498,10 @@ int main(int argc, char** argv)
         find(app, s);
     if (wanted({"idle_tick", "idle_tick_x_requests"}))
         idleTick(app, s);
+    if (wanted({"pane_1k_errors"}))
+        paneErrors(app, s, 1000, "pane_1k_errors");
+    if (wanted({"pane_10k_errors"}))
+        paneErrors(app, s, 10000, "pane_10k_errors");
     if (wanted({"f9_hello_warm"}))
         f9HelloWarm(app, s);
     if (wanted({"f9_hello_cold"}))

@@ -256,6 +256,32 @@ double XSession::keyToScreen(Window window, const char* keysym, double timeoutMs
     return shown;
 }
 
+double XSession::keyToScreenIn(Window window, const char* keysym, int top, int bottom,
+                               double timeoutMs)
+{
+    const Damage damage = XDamageCreate(m_dpy, window, XDamageReportRawRectangles);
+    drain();
+    const KeyCode code = XKeysymToKeycode(m_dpy, XStringToKeysym(keysym));
+    const double start = nowMs();
+    XTestFakeKeyEvent(m_dpy, code, True, 0);
+    XFlush(m_dpy);
+    double shown = -1;
+    waitFor(timeoutMs, [&](const XEvent& event) {
+        if (event.type != m_damageEvent + XDamageNotify)
+            return false;
+        const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+        if (notify.damage != damage || notify.area.y >= bottom ||
+            notify.area.y + notify.area.height <= top)
+            return false;
+        shown = nowMs() - start;
+        return true;
+    });
+    XTestFakeKeyEvent(m_dpy, code, False, 0);
+    XDamageDestroy(m_dpy, damage);
+    XFlush(m_dpy);
+    return shown;
+}
+
 void XSession::waitQuiet(Window window, int quietMs, double timeoutMs)
 {
     const Damage damage = damageOf(window);

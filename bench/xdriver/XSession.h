@@ -30,6 +30,9 @@ public:
     Window waitTitle(pid_t pid, const std::string& text, double timeoutMs);
     // The time at which a key press, sent now, shows on the window's screen; -1 on timeout.
     double keyToScreen(Window window, const char* keysym, double timeoutMs);
+    // The same, counting only the repaints that reach into the rows from top to bottom of the
+    // window: other parts of it may be repainting meanwhile.
+    double keyToScreenIn(Window window, const char* keysym, int top, int bottom, double timeoutMs);
     void key(const char* keysym, bool withControl = false);
     void focus(Window window);
     void place(Window window, int x, int y, int width, int height);

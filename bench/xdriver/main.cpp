@@ -5,6 +5,7 @@
 #include "../BenchTable.h"
 #include "XSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -34,11 +36,13 @@ struct Setup {
     int rounds = 7;
 };
 
-pid_t spawn(const std::vector<std::string>& args)
+pid_t spawn(const std::vector<std::string>& args, const char* path = nullptr)
 {
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    if (path)
+        setenv("PATH", path, 1);
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -438,6 +442,103 @@ void idle(XSession& x, const Setup& s, const std::string& text)
     report(s.csv.c_str(), "idle_cpu_10s", "ms", cpuO, cpuB);
 }
 
+bool exists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+bool waitForFile(const std::string& path, double timeoutMs)
+{
+    const double deadline = nowMs() + timeoutMs;
+    while (!exists(path)) {
+        if (nowMs() > deadline)
+            return false;
+        sleepMs(5);
+    }
+    return true;
+}
+
+// A program that says when it starts, prints 100 MB in lines of 100 bytes, and says when it has.
+std::string floodSource(const std::string& dir)
+{
+    return "import java.io.*;\n"
+           "public class Flood {\n"
+           "    public static void main(String[] args) throws IOException {\n"
+           "        new File(\"" +
+           dir +
+           "/started\").createNewFile();\n"
+           "        OutputStream out = new BufferedOutputStream(\n"
+           "            new FileOutputStream(FileDescriptor.out), 1 << 16);\n"
+           "        byte[] line = (\"flood \" + \"x\".repeat(93) + \"\\n\").getBytes();\n"
+           "        for (int i = 0; i < 1_000_000; ++i)\n"
+           "            out.write(line);\n"
+           "        out.flush();\n"
+           "        new File(\"" +
+           dir +
+           "/done\").createNewFile();\n"
+           "    }\n"
+           "}\n";
+}
+
+// Keys typed into the editor for that long, a letter at the start of its first line and the
+// Backspace that takes it back, each timed to its repaint there (the pane below repaints on its
+// own meanwhile, so only the editor's rows count): the slowest of them. A key that waits for
+// a turn of the event loop that is busy with output shows here.
+double slowestKey(XSession& x, Window window, double ms)
+{
+    double slowest = -1;
+    const double end = nowMs() + ms;
+    // Each letter is taken back before the time is up, so the file is as it was after.
+    for (bool letter = true; !letter || nowMs() < end; letter = !letter) {
+        const double shown =
+            x.keyToScreenIn(window, letter ? "a" : "BackSpace", 0, 400, kKeyTimeoutMs);
+        if (shown < 0)
+            return -1;
+        slowest = std::max(slowest, shown);
+        sleepMs(30);
+    }
+    return slowest;
+}
+
+// While F9's program prints 100 MB, from its start on for two seconds, against the same keys
+// with nothing running. The workbench runs with no terminal emulator on its PATH, so the
+// program's console is its log alone, as without a display: what is measured is the workbench,
+// not a terminal drawing 100 MB.
+void floodKey(XSession& x, const Setup& s)
+{
+    const std::string dir = s.dir + "/flood";
+    mkdir(dir.c_str(), 0700);
+    const std::string file = dir + "/Flood.java";
+    writeFile(file, floodSource(dir));
+    Side side;
+    side.pid = spawn({s.orvalis, "/dde", file}, "/nonexistent");
+    side.window = x.waitTitle(side.pid, baseName(file), kTimeoutMs);
+    std::vector<double> o, b;
+    if (side.window) {
+        x.place(side.window, 0, 0, 1200, 1000);
+        x.waitQuiet(side.window, 300, 5000);
+        x.focus(side.window);
+        sleepMs(200);
+    }
+    constexpr double kTypingMs = 2000;
+    for (int round = 0; side.window && round < s.rounds; ++round) {
+        add(b, slowestKey(x, side.window, kTypingMs));
+        unlink((dir + "/started").c_str());
+        unlink((dir + "/done").c_str());
+        x.key("F9");
+        if (!waitForFile(dir + "/started", 120000)) {
+            std::fprintf(stderr, "flood_key: the program did not start\n");
+            break;
+        }
+        add(o, slowestKey(x, side.window, kTypingMs));
+        if (!waitForFile(dir + "/done", 120000))
+            std::fprintf(stderr, "flood_key: the program did not end\n");
+        sleepMs(1000);
+    }
+    stop(side.pid);
+    report(s.csv.c_str(), "flood_key", "ms", o, b);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -491,5 +592,7 @@ int main(int argc, char** argv)
 #endif
     if (wanted({"idle_cpu_10s"}))
         idle(x, s, sourceText(1'048'575, false));
+    if (wanted({"flood_key"}))
+        floodKey(x, s);
     return 0;
 }

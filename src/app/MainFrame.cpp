@@ -38,6 +38,9 @@ const UINT kIndicators[] = {
     ID_INDICATOR_NUM,     ID_INDICATOR_SCRL, ID_INDICATOR_NOTICE,
 };
 
+// How long output that comes in pieces waits for more before the pane takes it in.
+constexpr int kRunOutputMs = 50;
+
 // More than the editor holds; a file that grew behind our back is read no further.
 constexpr qint64 kMaxSourceBytes = 4 * 1024 * 1024;
 
@@ -89,6 +92,7 @@ CMainFrame::CMainFrame() : m_pFindInFiles(std::make_unique<CFindInFiles>(*this))
 
 CMainFrame::~CMainFrame()
 {
+    m_runOutputTimer.stop();
     // What still runs is stopped now, while the window it reports to is whole.
     for (QObject* run :
          {static_cast<QObject*>(m_pToolRun), static_cast<QObject*>(m_pBuildAndRun)}) {
@@ -133,8 +137,18 @@ int CMainFrame::OnCreate()
     m_pExecuteDlg = new CExecuteJavaDlg(nullptr, m_strJavaHome, m_strSwingHome);
 
     m_pBuildAndRun = new CBuildAndRun(this);
-    connect(m_pBuildAndRun, &CBuildAndRun::OutputChanged, this, &CMainFrame::showRunOutput);
+    // A program that prints in many small pieces would otherwise have the pane take in and
+    // paint each piece on its own.
+    m_runOutputTimer.setSingleShot(true);
+    m_runOutputTimer.setInterval(kRunOutputMs);
+    connect(&m_runOutputTimer, &QTimer::timeout, this, &CMainFrame::showRunOutput);
+    connect(m_pBuildAndRun, &CBuildAndRun::OutputChanged, this, [this] {
+        if (!m_runOutputTimer.isActive())
+            m_runOutputTimer.start();
+    });
     connect(m_pBuildAndRun, &CBuildAndRun::Finished, this, [this] {
+        m_runOutputTimer.stop();
+        showRunOutput();
         if (m_pBuildAndRun->IsBuildOutput())
             SetMessageText(AFX_IDS_IDLEMESSAGE);
         else

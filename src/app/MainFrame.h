@@ -8,6 +8,7 @@
 #include "settings/JdkLocator.h"
 
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 class CAppletViewerDlg;
@@ -92,4 +93,6 @@ private:
     CJdkLocator m_jdkLocator;
     bool m_bSettingsFailureShown = false;
     std::unique_ptr<CFindInFiles> m_pFindInFiles;
+    // F9's output reaches the pane at most this often while it comes; its end at once.
+    QTimer m_runOutputTimer;
 };

@@ -26,6 +26,10 @@ namespace {
 
 // The pane follows a running program this often.
 constexpr int kLogPollMs = 150;
+// A program may print faster than anybody reads: the log is read a piece at a time, the next
+// piece after the event loop has turned, so that keys and paints are served in between.
+constexpr qint64 kLogPieceBytes = 128 * 1024;
+constexpr int kLogPieceMs = 20;
 // More sources than any program a person builds from here; a root such as the home folder
 // must not put the whole disk on javac's command line.
 constexpr int kMaxSources = 5000;
@@ -46,7 +50,7 @@ QString htmlEscaped(const QString& text)
 
 CBuildAndRun::CBuildAndRun(QObject* pParent) : QObject(pParent)
 {
-    m_logTimer.setInterval(kLogPollMs);
+    m_logTimer.setSingleShot(true);
     connect(&m_logTimer, &QTimer::timeout, this, &CBuildAndRun::readLog);
     m_pWarm = new CWarmCompiler(this);
     connect(m_pWarm, &CWarmCompiler::Output, this, [this](const QByteArray& bytes) {
@@ -141,6 +145,7 @@ void CBuildAndRun::Start(const Request& request)
     m_output = CToolOutput();
     m_output.m_bRan = true;
     m_output.m_strFolder = request.root.root;
+    m_output.m_nStream = ++m_nStreams;
     m_bCompileFailed = false;
     m_nExitStatus = 0;
     for (const QString& note : request.notes)
@@ -189,6 +194,7 @@ void CBuildAndRun::onWarmFailed()
     // Whatever the server printed goes: javac prints all of it again.
     m_output.m_bytes.truncate(m_nNotesBytes);
     m_output.m_bCut = false;
+    m_output.m_nStream = ++m_nStreams;
     m_output.m_bytes += AfxLoadString(IDS_WARM_COMPILER_FAILED).toUtf8() + '\n';
     startPlainCompile();
 }
@@ -285,6 +291,8 @@ void CBuildAndRun::startRun()
     m_bBuildOutput = false;
     m_output.m_bytes.clear();
     m_output.m_bCut = false;
+    m_output.m_nStream = ++m_nStreams;
+    m_bRunEnded = false;
     m_pLog = std::make_unique<CToolLog>();
     const QString java = m_request.strJavaHome + QStringLiteral("/bin/java");
     QStringList words;
@@ -318,40 +326,69 @@ void CBuildAndRun::startRun()
     m_logFile.setFileName(m_pLog->Path());
     if (!m_pLog->Path().isEmpty())
         m_logFile.open(QIODevice::ReadOnly);
-    m_logTimer.start();
+    m_logTimer.start(kLogPollMs);
+}
+
+bool CBuildAndRun::readLogPiece(qint64 maxBytes)
+{
+    if (!m_logFile.isOpen())
+        return false;
+    const qint64 room = CToolLog::kMaxBytes - m_output.m_bytes.size();
+    if (room <= 0) {
+        if (!m_output.m_bCut && m_logFile.size() > m_logFile.pos()) {
+            m_output.m_bCut = true;
+            emit OutputChanged();
+        }
+        return false;
+    }
+    const qint64 wanted = std::min(room, maxBytes);
+    const QByteArray bytes = m_logFile.read(wanted);
+    if (bytes.isEmpty())
+        return false;
+    m_output.m_bytes += bytes;
+    emit OutputChanged();
+    return bytes.size() == wanted;
 }
 
 void CBuildAndRun::readLog()
 {
-    if (!m_logFile.isOpen())
-        return;
-    const qint64 room = CToolLog::kMaxBytes - m_output.m_bytes.size();
-    if (room <= 0) {
-        m_output.m_bCut =
-            m_output.m_bCut || m_logFile.bytesAvailable() > 0 || m_logFile.size() > m_logFile.pos();
+    if (readLogPiece(kLogPieceBytes)) {
+        m_logTimer.start(kLogPieceMs);
         return;
     }
-    const QByteArray bytes = m_logFile.read(room);
-    if (bytes.isEmpty())
+    if (m_bRunEnded) {
+        endRun();
         return;
-    m_output.m_bytes += bytes;
-    emit OutputChanged();
+    }
+    m_logTimer.start(kLogPollMs);
 }
 
 void CBuildAndRun::onRunFinished()
 {
-    if (m_phase != Phase::Running)
+    if (m_phase != Phase::Running || m_bRunEnded)
         return;
-    m_logTimer.stop();
-    readLog();
-    if (m_logFile.isOpen() && m_logFile.size() > m_logFile.pos())
-        m_output.m_bCut = true;
-    m_logFile.close();
+    m_bRunEnded = true;
     m_nExitStatus = m_pRun ? m_pRun->ExitStatus() : -1;
     if (m_pRun) {
         m_pRun->deleteLater();
         m_pRun = nullptr;
     }
+    // What the program printed last is still read in pieces; a stop takes it at once.
+    if (m_bStopping) {
+        while (readLogPiece(CToolLog::kMaxBytes)) {
+        }
+        endRun();
+        return;
+    }
+    readLog();
+}
+
+void CBuildAndRun::endRun()
+{
+    m_logTimer.stop();
+    if (m_logFile.isOpen() && m_logFile.size() > m_logFile.pos())
+        m_output.m_bCut = true;
+    m_logFile.close();
     m_pLog.reset();
     m_pPageDir.reset();
     m_strPage.clear();
@@ -379,7 +416,9 @@ void CBuildAndRun::Stop()
     if (m_pWarm->IsCompiling())
         m_pWarm->Stop();
     if (m_pRun) {
+        m_bStopping = true;
         m_pRun->Stop();
+        m_bStopping = false;
         // Finished has already come from the run; it took the phase to Idle.
     }
     m_logTimer.stop();

@@ -87,8 +87,11 @@ private:
     void compileEnded(bool ok);
     void startRun();
     bool writeAppletPage();
+    // A piece of the log, at most maxBytes; true when it may hold more.
+    bool readLogPiece(qint64 maxBytes);
     void readLog();
     void onRunFinished();
+    void endRun();
     void appendOutput(const QByteArray& bytes);
     void finish();
 
@@ -111,4 +114,9 @@ private:
     QString m_strPage;
     QFile m_logFile;
     QTimer m_logTimer;
+    // The program has ended; what it printed is still being read.
+    bool m_bRunEnded = false;
+    bool m_bStopping = false;
+    // Each output begun, of a build or of a run, gets the next number (CToolOutput::m_nStream).
+    quint64 m_nStreams = 0;
 };

@@ -26,6 +26,9 @@ namespace {
 
 // A program may print without end; the pane keeps no more lines than a person would read.
 constexpr int kMaxLines = 50000;
+// Output that grows while its program runs is appended to while it is this small; the newest
+// lines of a larger one are shown anew each time (COutputLines keeps them, not the first).
+constexpr qsizetype kMaxStreamBytes = COutputLines::kMaxBytes / 2;
 
 QString buildSummary(const CCompilerMessages::Counts& counts)
 {
@@ -51,6 +54,19 @@ QStringList openDocumentPaths()
     return paths;
 }
 
+// The caret is shown at once after a jump and stays for a whole blink, as after a typed key.
+// The control restarts the blink only for keys and focus: after a jump the caret came up in
+// whatever phase the blink was in, drawn or not, and its line was drawn again a fraction of a
+// blink later to show or hide it. A change of the period restarts the blink.
+void restartCaretBlink(QsciScintilla& edit)
+{
+    const long period = edit.SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD);
+    if (period <= 0)
+        return;
+    edit.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0L);
+    edit.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, period);
+}
+
 } // namespace
 
 CBuildOutputPane::CBuildOutputPane(QWidget* pParent)
@@ -60,6 +76,8 @@ CBuildOutputPane::CBuildOutputPane(QWidget* pParent)
     setObjectName(QStringLiteral("BuildOutput"));
     setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
     m_pText->setReadOnly(true);
+    // Nobody edits the pane: its formats need no history.
+    m_pText->setUndoRedoEnabled(false);
     m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pText->viewport()->installEventFilter(this);
     m_pText->installEventFilter(this);
@@ -104,6 +122,14 @@ bool CBuildOutputPane::HasFocus() const
 bool CBuildOutputPane::ShowOutput(const CToolOutput& output, Mode mode)
 {
     useFixedFont();
+    if (output.m_nStream != 0 && output.m_nStream == m_stream.id && mode == m_stream.mode &&
+        output.m_bytes.size() >= m_stream.consumed && output.m_bytes.size() <= kMaxStreamBytes)
+        return appendOutput(output);
+    return showWhole(output, mode);
+}
+
+bool CBuildOutputPane::showWhole(const CToolOutput& output, Mode mode)
+{
     // No line so long, nor so many, that showing them would hold up the workbench.
     const COutputLines::Bounded bounded = COutputLines::Split(output.m_bytes);
     QStringList lines = bounded.lines;
@@ -112,19 +138,111 @@ bool CBuildOutputPane::ShowOutput(const CToolOutput& output, Mode mode)
     const bool cut = output.m_bCut || lines.size() > kMaxLines;
     if (lines.size() > kMaxLines)
         lines.resize(kMaxLines);
-    const QList<CCompilerMessages::Message> messages = CCompilerMessages::Parse(lines);
-    if (mode == Mode::Build)
-        m_pSummary->setText(buildSummary(CCompilerMessages::Count(lines, messages)));
-    else
-        m_pSummary->setText(AfxLoadString(lines.isEmpty() ? IDS_RUN_NO_OUTPUT : IDS_RUN_OUTPUT));
-    m_pSummary->setVisible(!m_pSummary->text().isEmpty());
+    m_lines = lines;
+    m_parsed = CCompilerMessages::Parse(lines);
+    m_mode = mode;
+    showSummary();
     if (cut)
         lines << AfxLoadString(IDS_OUTPUT_CUT);
     // The caret last stood on a marked line; new text must not take over its format.
     m_pText->setCurrentCharFormat(QTextCharFormat());
     m_pText->setPlainText(lines.join(u'\n'));
-    setMessages(messages, output.m_strFolder);
+    m_stream = Stream();
+    if (output.m_nStream != 0 && bounded.dropped == 0 && output.m_bytes.size() <= kMaxStreamBytes) {
+        m_stream.id = output.m_nStream;
+        m_stream.mode = mode;
+        m_stream.consumed = output.m_bytes.lastIndexOf('\n') + 1;
+        m_stream.partial = output.m_bytes.size() > m_stream.consumed;
+        m_stream.closed = cut;
+    }
+    setMessages(m_parsed, output.m_strFolder);
     return !lines.isEmpty();
+}
+
+bool CBuildOutputPane::appendOutput(const CToolOutput& output)
+{
+    if (m_stream.closed)
+        return true;
+    const QByteArray& bytes = output.m_bytes;
+    const qsizetype consumed = bytes.lastIndexOf('\n') + 1;
+    const qsizetype complete = m_lines.size() - (m_stream.partial ? 1 : 0);
+    QStringList added;
+    for (qsizetype at = m_stream.consumed; at < consumed;) {
+        const qsizetype end = bytes.indexOf('\n', at);
+        added << COutputLines::Line(bytes.constData() + at, end - at);
+        at = end + 1;
+    }
+    const bool partial = bytes.size() > consumed;
+    if (partial)
+        added << COutputLines::Line(bytes.constData() + consumed, bytes.size() - consumed);
+    if (consumed == m_stream.consumed && partial == m_stream.partial && !output.m_bCut &&
+        (!partial || added.constLast() == m_lines.constLast()))
+        return !m_lines.isEmpty();
+    bool cut = output.m_bCut;
+    if (complete + added.size() > kMaxLines) {
+        added.resize(kMaxLines - complete);
+        cut = true;
+    }
+    // The messages that the new lines may change: one whose notes may go on, or whose caret
+    // line had not come yet, is read again with what followed it.
+    int restart = std::max(0, int(complete) - 2);
+    while (!m_parsed.isEmpty() && m_parsed.constLast().lastLine >= restart) {
+        restart = std::min(restart, m_parsed.constLast().firstLine);
+        m_parsed.removeLast();
+    }
+    while (!m_messages.isEmpty() && m_messages.constLast().firstLine >= restart) {
+        m_messages.removeLast();
+        m_paths.removeLast();
+    }
+
+    QTextDocument* document = m_pText->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    if (m_stream.partial) {
+        // The last line had no line feed yet: it comes again with what followed it.
+        const QTextBlock last = document->lastBlock();
+        cursor.setPosition(last.blockNumber() > 0 ? last.position() - 1 : 0);
+        cursor.setPosition(document->characterCount() - 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        m_lines.removeLast();
+    }
+    // The lines read again lose their links; those still messages get them back below.
+    if (restart < complete) {
+        cursor.setPosition(document->findBlockByNumber(restart).position());
+        cursor.setPosition(document->characterCount() - 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(QTextCharFormat());
+    }
+    cursor.setPosition(document->characterCount() - 1);
+    cursor.setCharFormat(QTextCharFormat());
+    QStringList text = added;
+    if (cut)
+        text << AfxLoadString(IDS_OUTPUT_CUT);
+    if (!text.isEmpty())
+        cursor.insertText((m_lines.isEmpty() ? QString() : QStringLiteral("\n")) +
+                          text.join(u'\n'));
+    m_lines += added;
+    const QList<CCompilerMessages::Message> parsed = CCompilerMessages::Parse(m_lines, restart);
+    m_parsed += parsed;
+    appendMessages(parsed);
+    cursor.endEditBlock();
+
+    showSummary();
+    m_stream.consumed = consumed;
+    m_stream.partial = partial && !cut;
+    m_stream.closed = cut;
+    if (m_nCurrent >= m_messages.size())
+        m_nCurrent = -1;
+    selectCurrent();
+    return !m_lines.isEmpty() || cut;
+}
+
+void CBuildOutputPane::showSummary()
+{
+    if (m_mode == Mode::Build)
+        m_pSummary->setText(buildSummary(CCompilerMessages::Count(m_lines, m_parsed)));
+    else
+        m_pSummary->setText(AfxLoadString(m_lines.isEmpty() ? IDS_RUN_NO_OUTPUT : IDS_RUN_OUTPUT));
+    m_pSummary->setVisible(!m_pSummary->text().isEmpty());
 }
 
 QString CBuildOutputPane::GetSummary() const
@@ -142,41 +260,52 @@ void CBuildOutputPane::setMessages(const QList<CCompilerMessages::Message>& mess
 {
     m_messages.clear();
     m_paths.clear();
+    m_resolved.clear();
     m_nCurrent = -1;
     m_strFolder = folder;
-    const QStringList openPaths = openDocumentPaths();
+    appendMessages(messages);
+    selectCurrent();
+}
+
+void CBuildOutputPane::appendMessages(const QList<CCompilerMessages::Message>& messages)
+{
+    const QStringList openPaths = messages.isEmpty() ? QStringList() : openDocumentPaths();
+    const qsizetype first = m_messages.size();
     // A flood of messages names few files; each is looked up on disk once.
-    QHash<QString, QString> resolved;
     for (const CCompilerMessages::Message& message : messages) {
         const QString key = QString::number(int(message.kind)) + u'|' + message.package + u'|' +
                             message.file + u'|' + QString::number(message.line > 0);
-        auto it = resolved.find(key);
-        if (it == resolved.end())
-            it = resolved.insert(key, CCompilerMessages::ResolveFile(message, folder, openPaths));
+        auto it = m_resolved.find(key);
+        if (it == m_resolved.end())
+            it = m_resolved.insert(key,
+                                   CCompilerMessages::ResolveFile(message, m_strFolder, openPaths));
         const QString& path = *it;
         if (path.isEmpty())
             continue;
         m_messages << message;
         m_paths << path;
     }
-    markMessages();
-    markCurrent();
+    markMessages(first);
 }
 
-void CBuildOutputPane::markMessages()
+void CBuildOutputPane::markMessages(qsizetype nFrom)
 {
-    for (const CCompilerMessages::Message& message : m_messages)
-        markMessage(message);
-}
-
-void CBuildOutputPane::markMessage(const CCompilerMessages::Message& message)
-{
-    // The first line of each message looks like a link: that is where a double-click goes.
+    // The first line of each message looks like a link: that is where a double-click goes. All
+    // of them go in as one change, which the text's layout takes as one: a change of a single
+    // line lays that line out at once, and a cursor moved to a line's end lays it out to find
+    // it, so marking them one by one laid out every line of the output.
     QTextCharFormat link;
     link.setFontUnderline(true);
-    QTextCursor cursor(m_pText->document()->findBlockByNumber(message.firstLine));
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.mergeCharFormat(link);
+    QTextDocument* document = m_pText->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (qsizetype i = nFrom; i < m_messages.size(); ++i) {
+        const QTextBlock block = document->findBlockByNumber(m_messages[i].firstLine);
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(link);
+    }
+    cursor.endEditBlock();
 }
 
 void CBuildOutputPane::BeginSearch(const QString& summary, const QString& folder)
@@ -186,6 +315,9 @@ void CBuildOutputPane::BeginSearch(const QString& summary, const QString& folder
     m_pText->setCurrentCharFormat(QTextCharFormat());
     m_pText->clear();
     m_nSearchLines = 0;
+    m_lines.clear();
+    m_parsed.clear();
+    m_stream = Stream();
     setMessages({}, folder);
 }
 
@@ -200,13 +332,14 @@ void CBuildOutputPane::AppendHits(const QStringList& lines,
     end.movePosition(QTextCursor::End);
     end.setCharFormat(QTextCharFormat());
     end.insertText((m_nSearchLines > 0 ? QStringLiteral("\n") : QString()) + lines.join(u'\n'));
+    const qsizetype first = m_messages.size();
     for (qsizetype i = 0; i < messages.size(); ++i) {
         CCompilerMessages::Message message = messages[i];
         message.firstLine = message.lastLine = m_nSearchLines + message.firstLine;
         m_messages << message;
         m_paths << paths[i];
-        markMessage(message);
     }
+    markMessages(first);
     m_nSearchLines += int(lines.size());
 }
 
@@ -216,20 +349,17 @@ void CBuildOutputPane::SetSummary(const QString& summary)
     m_pSummary->setVisible(!summary.isEmpty());
 }
 
-void CBuildOutputPane::markCurrent()
+void CBuildOutputPane::selectCurrent()
 {
     QList<QTextEdit::ExtraSelection> selections;
     if (m_nCurrent >= 0) {
-        const CCompilerMessages::Message& message = m_messages[m_nCurrent];
-        QTextCursor cursor(m_pText->document()->findBlockByNumber(message.firstLine));
         QTextEdit::ExtraSelection current;
-        current.cursor = cursor;
+        current.cursor =
+            QTextCursor(m_pText->document()->findBlockByNumber(m_messages[m_nCurrent].firstLine));
         current.format.setBackground(palette().highlight());
         current.format.setForeground(palette().highlightedText());
         current.format.setProperty(QTextFormat::FullWidthSelection, true);
         selections << current;
-        m_pText->setTextCursor(cursor);
-        m_pText->ensureCursorVisible();
     }
     m_pText->setExtraSelections(selections);
 }
@@ -253,8 +383,10 @@ void CBuildOutputPane::GoToMessage(int nIndex)
     m_nCurrent = nIndex;
     if (isHidden())
         show();
-    markCurrent();
+    selectCurrent();
     const CCompilerMessages::Message& message = m_messages[nIndex];
+    m_pText->setTextCursor(QTextCursor(m_pText->document()->findBlockByNumber(message.firstLine)));
+    m_pText->ensureCursorVisible();
     // Looked at again: since the run, the file may have been replaced by a link elsewhere.
     const QString path = CCompilerMessages::ResolveFile(message, m_strFolder, openDocumentPaths());
     if (!path.isEmpty())
@@ -323,4 +455,5 @@ void CBuildOutputPane::openAt(const QString& path, int nLine, int nColumn)
     }
     edit.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, position);
     edit.setFocus();
+    restartCaretBlink(edit);
 }

@@ -7,6 +7,7 @@
 #include "tools/CompilerMessages.h"
 
 #include <QDockWidget>
+#include <QHash>
 
 class QLabel;
 class QPlainTextEdit;
@@ -21,7 +22,9 @@ public:
     explicit CBuildOutputPane(QWidget* pParent);
 
     // Replaces what the pane shows; true when the output holds something worth opening the
-    // pane for.
+    // pane for. More of an output shown before (CToolOutput::m_nStream) only adds its new
+    // lines, reading again the last messages that they may change; the pane shows what it
+    // would show for the whole, and the message gone to and the place scrolled to stay.
     bool ShowOutput(const CToolOutput& output, Mode mode);
 
     // Find in Files: the pane is emptied and shows the summary; hits come in batches after,
@@ -57,10 +60,15 @@ protected:
 
 private:
     void useFixedFont();
+    bool showWhole(const CToolOutput& output, Mode mode);
+    bool appendOutput(const CToolOutput& output);
+    void showSummary();
     void setMessages(const QList<CCompilerMessages::Message>& messages, const QString& folder);
-    void markMessages();
-    void markMessage(const CCompilerMessages::Message& message);
-    void markCurrent();
+    // Those that name a file found to open are added and marked.
+    void appendMessages(const QList<CCompilerMessages::Message>& messages);
+    // Marks the messages from that index on.
+    void markMessages(qsizetype nFrom);
+    void selectCurrent();
     int messageAtLine(int nLine) const;
     static void openAt(const QString& path, int nLine, int nColumn);
 
@@ -71,6 +79,24 @@ private:
     // The folder the tool ran in, where the messages' relative names start.
     QString m_strFolder;
     int m_nCurrent = -1;
+    // The lines shown (less the pane's own last line for a cut output) and every message read
+    // from them, found or not, for the summary and for what more output changes.
+    QStringList m_lines;
+    QList<CCompilerMessages::Message> m_parsed;
+    Mode m_mode = Mode::Build;
+    // A message's file as found, by what it names.
+    QHash<QString, QString> m_resolved;
+    // How far the output shown has been taken in, for when more of it comes.
+    struct Stream {
+        quint64 id = 0; // 0: what the pane shows does not grow
+        Mode mode = Mode::Build;
+        // The bytes up to the last line feed.
+        qsizetype consumed = 0;
+        // The last line shown has no line feed yet.
+        bool partial = false;
+        // Cut: more output changes nothing.
+        bool closed = false;
+    } m_stream;
     bool m_bFixedFont = false;
     int m_nSearchLines = 0;
 };

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 // Compiled once, on first use, and only read after that (matching does not change a pattern).
 struct CCompilerMessages::Patterns {
     // "path:12: error: text". The path is matched lazily, so a drive letter's colon or one in a
@@ -142,11 +144,11 @@ bool CCompilerMessages::parseFrame(const QString& line, Message& message, const 
     return message.line > 0;
 }
 
-QList<CCompilerMessages::Message> CCompilerMessages::Parse(const QStringList& lines)
+QList<CCompilerMessages::Message> CCompilerMessages::Parse(const QStringList& lines, int nFrom)
 {
     const Patterns& patterns = compiledPatterns();
     QList<Message> messages;
-    for (int i = 0; i < lines.size(); ++i) {
+    for (int i = std::max(nFrom, 0); i < lines.size(); ++i) {
         Message message;
         if (parseFrame(lines[i], message, patterns)) {
             message.firstLine = message.lastLine = i;

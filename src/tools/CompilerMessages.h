@@ -38,7 +38,9 @@ public:
 
     // The tool's output as lines: decoded, split at LF, each without its CR.
     static QStringList SplitLines(const QByteArray& bytes);
-    static QList<Message> Parse(const QStringList& lines);
+    // From line nFrom on; a message only reads the lines after its first, so parsing on from
+    // where a message or a line that is none begins finds what parsing the whole would.
+    static QList<Message> Parse(const QStringList& lines, int nFrom = 0);
     static Counts Count(const QStringList& lines, const QList<Message>& messages);
     // The file a message names: a javac path taken as it is or relative to the folder the
     // tool ran in; a frame's file below that folder (in its package's folder or not) or one of

@@ -16,7 +16,41 @@ qsizetype cutPoint(const char* line, qsizetype limit)
     return (uchar(line[cut]) & 0xC0) == 0x80 ? limit : cut;
 }
 
+// A line's bytes without its CR, and how many of them are kept.
+struct Measured {
+    qsizetype size = 0;
+    qsizetype kept = 0;
+    QString marker;
+    // Its bytes as printed, the marker's and the line feed that ends it.
+    qsizetype held() const { return kept + marker.size() + 1; }
+};
+
+Measured measure(const char* data, qsizetype size)
+{
+    Measured line;
+    line.size = size > 0 && data[size - 1] == '\r' ? size - 1 : size;
+    line.kept = line.size <= COutputLines::kMaxLineBytes
+                    ? line.size
+                    : cutPoint(data, COutputLines::kMaxLineBytes);
+    if (line.kept < line.size)
+        line.marker = u' ' + COutputLines::CutMarker(line.size - line.kept);
+    return line;
+}
+
+QString decoded(const char* data, const Measured& line)
+{
+    return QString::fromLocal8Bit(data, line.kept) + line.marker;
+}
+
 } // namespace
+
+QString COutputLines::Line(const char* data, qsizetype size, qsizetype* pHeld)
+{
+    const Measured line = measure(data, size);
+    if (pHeld)
+        *pHeld = line.held();
+    return decoded(data, line);
+}
 
 COutputLines::Bounded COutputLines::Split(const QByteArray& bytes)
 {
@@ -27,21 +61,15 @@ COutputLines::Bounded COutputLines::Split(const QByteArray& bytes)
     qsizetype held = 0;
     while (!bytes.isEmpty()) {
         const qsizetype start = end == 0 ? 0 : bytes.lastIndexOf('\n', end - 1) + 1;
-        qsizetype size = end - start;
-        if (size > 0 && bytes.at(end - 1) == '\r')
-            --size;
-        const char* line = bytes.constData() + start;
-        const qsizetype kept = size <= kMaxLineBytes ? size : cutPoint(line, kMaxLineBytes);
-        const QString marker = kept < size ? u' ' + CutMarker(size - kept) : QString();
-        // Its bytes as printed, the marker's and the line feed that ends it.
-        const qsizetype lineBytes = kept + marker.size() + 1;
-        if (held + lineBytes > kMaxBytes) {
+        const char* data = bytes.constData() + start;
+        const Measured line = measure(data, end - start);
+        if (held + line.held() > kMaxBytes) {
             // This line and all before it; the newest line always fits.
             result.dropped = std::count(bytes.cbegin(), bytes.cbegin() + end + 1, '\n');
             break;
         }
-        held += lineBytes;
-        result.lines << QString::fromLocal8Bit(line, kept) + marker;
+        held += line.held();
+        result.lines << decoded(data, line);
         if (start == 0)
             break;
         end = start - 1;

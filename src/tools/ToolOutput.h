@@ -13,6 +13,9 @@ struct CToolOutput {
     QByteArray m_bytes;
     // The log held more than was read.
     bool m_bCut = false;
+    // Not 0 for output that grows while its program runs: output with the same number as one
+    // shown before is that output with more at its end (or only now cut).
+    quint64 m_nStream = 0;
     // A launch whose script still runs: the workbench takes it over (and owns it from then on)
     // and shows its output when it has ended.
     CToolRun* m_pRun = nullptr;

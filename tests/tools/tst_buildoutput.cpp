@@ -82,6 +82,7 @@ private slots:
     void cleanup();
 
     void twoErrorsGiveTwoMessagesAndF4GoesThroughThem();
+    void aThousandErrorsAreEachMarkedAndReachedInOrder();
     void doubleClickOrEnterOnAnyLineOfAMessageOpensItsPlace();
     void silentBuildSucceedsWithoutOpeningThePane();
     void summaryCountsErrorsAndWarnings_data();
@@ -206,6 +207,49 @@ void TestBuildOutput::twoErrorsGiveTwoMessagesAndF4GoesThroughThem()
     // Built again, only the first line of each message is marked.
     build(kTwoErrors);
     QCOMPARE(underlinedLines(pane()->GetOutputView()), (QList<int>{0, 3}));
+}
+
+void TestBuildOutput::aThousandErrorsAreEachMarkedAndReachedInOrder()
+{
+    // Each error names one of the first four lines and a column of its own, with the source
+    // line and the caret under the column; the first also has notes.
+    constexpr int kErrors = 1000;
+    QByteArray output;
+    QList<int> marked;
+    QList<Caret> places;
+    for (int i = 0; i < kErrors; ++i) {
+        const int line = 1 + i % 4;
+        const int column = 1 + i % 5;
+        marked << int(output.count('\n'));
+        places << Caret{sourcePath(), line, column};
+        output += "Two.java:" + QByteArray::number(line) + ": error: number " +
+                  QByteArray::number(i) + "\n    source\n" + QByteArray(column - 1, ' ') + "^\n";
+        if (i == 0)
+            output += "  symbol:   method foo()\n  location: class Two\n";
+    }
+    output += "1000 errors\n";
+    build(output);
+    QCOMPARE(pane()->GetSummary(), QStringLiteral("1000 errors."));
+    QCOMPARE(pane()->GetMessageCount(), kErrors);
+    QCOMPARE(underlinedLines(pane()->GetOutputView()), marked);
+    for (int i = 0; i < kErrors; ++i) {
+        press(Qt::Key_F4);
+        QCOMPARE(pane()->GetCurrentMessage(), i);
+        QCOMPARE(caretOfActiveWindow(*m_bench), places[i]);
+    }
+    press(Qt::Key_F4);
+    QCOMPARE(pane()->GetCurrentMessage(), 0);
+    for (const int expected : {kErrors - 1, kErrors - 2}) {
+        press(Qt::Key_F4, Qt::ShiftModifier);
+        QCOMPARE(pane()->GetCurrentMessage(), expected);
+        QCOMPARE(caretOfActiveWindow(*m_bench), places[expected]);
+    }
+    // The message gone to is the line shown highlighted, and it is in view.
+    QPlainTextEdit* text = pane()->GetOutputView();
+    const QList<QTextEdit::ExtraSelection> selections = text->extraSelections();
+    QCOMPARE(selections.size(), 1);
+    QCOMPARE(selections.first().cursor.blockNumber(), marked[kErrors - 2]);
+    QCOMPARE(text->textCursor().blockNumber(), marked[kErrors - 2]);
 }
 
 void TestBuildOutput::doubleClickOrEnterOnAnyLineOfAMessageOpensItsPlace()
