@@ -208,6 +208,7 @@ void TestCodeEditor::aLinePaintedAloneLooksAsInAWholePaint_data()
     QTest::newRow("last line, empty") << text << 7 << 1 << 0;
     QTest::newRow("below the text") << text << 9 << 1 << 0;
     QTest::newRow("blank and text lines together") << text << 1 << 3 << 0;
+    QTest::newRow("the last lines and below the text together") << text << 6 << 3 << 0;
     QTest::newRow("scrolled sideways") << text << 2 << 1 << 8;
 }
 

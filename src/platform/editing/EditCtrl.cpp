@@ -196,27 +196,37 @@ void CEditCtrl::paintEvent(QPaintEvent* event)
     // glyph may overhang, and a paint that reaches into the gap paints every margin of its lines:
     // a line number shaped, measured and drawn, the bookmark and fold columns, all clipped away
     // but for that one column of the gap. A blink of the caret does it twice a second. Where the
-    // column can only hold the gap's colour, it is filled here and the component paints the text.
+    // column can only hold the gap's colour, the component is left to paint the text alone.
     const QRect rect = event->rect();
     long textStart = SendScintilla(SCI_GETMARGINLEFT);
-    for (int margin = 0; margin < margins(); ++margin)
+    for (int margin = 0, count = margins(); margin < count; ++margin)
         textStart += marginWidth(margin);
-    if (rect.left() != textStart - 1 || rect.width() < 2 || !isGapColumnPlain(rect)) {
+    bool belowText = false;
+    if (rect.left() != textStart - 1 || rect.width() < 2 || !isGapColumnPlain(rect, belowText)) {
         QsciScintilla::paintEvent(event);
         return;
     }
     const QRect column(rect.left(), rect.top(), 1, rect.height());
-    const long back = SendScintilla(SCI_STYLEGETBACK, static_cast<unsigned long>(STYLE_DEFAULT));
-    {
+    // The component fills the column beside each line of text itself, with the text's
+    // background; below the text it leaves the column to the margins' painter.
+    if (belowText) {
+        const long back =
+            SendScintilla(SCI_STYLEGETBACK, static_cast<unsigned long>(STYLE_DEFAULT));
         QPainter painter(viewport());
         painter.fillRect(
             column, QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
+    }
+    // A blink asks for one rectangle, which needs no region arithmetic.
+    if (event->region().rectCount() == 1) {
+        QPaintEvent text(rect.adjusted(1, 0, 0, 0));
+        QsciScintilla::paintEvent(&text);
+        return;
     }
     QPaintEvent text(event->region().subtracted(column));
     QsciScintilla::paintEvent(&text);
 }
 
-bool CEditCtrl::isGapColumnPlain(const QRect& rect) const
+bool CEditCtrl::isGapColumnPlain(const QRect& rect, bool& belowText) const
 {
     // Scrolled sideways, the gap shows part of the text.
     if (SendScintilla(SCI_GETXOFFSET) != 0 || SendScintilla(SCI_GETMARGINLEFT) <= 0)
@@ -227,7 +237,14 @@ bool CEditCtrl::isGapColumnPlain(const QRect& rect) const
     const long firstShown = SendScintilla(SCI_GETFIRSTVISIBLELINE);
     const long length = SendScintilla(SCI_GETLENGTH);
     const long lines = SendScintilla(SCI_GETLINECOUNT);
+    // The rows the text takes on the screen, folded lines left out and wrapped ones counted.
+    const long shownRows = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lines));
+    belowText = false;
     for (long row = std::max(0, rect.top()) / height; row <= rect.bottom() / height; ++row) {
+        if (firstShown + row >= shownRows) {
+            belowText = true;
+            continue;
+        }
         const long line =
             SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstShown + row));
         if (line >= lines)

@@ -47,8 +47,9 @@ private:
     void updateLineNumberWidth();
     void setTextGap(const QFont& font);
     // Whether the gap's pixel column next to the text holds only the gap's colour on the lines
-    // of the rectangle: no glyph stands at the start of any of them to reach into it.
-    bool isGapColumnPlain(const QRect& rect) const;
+    // of the rectangle: no glyph stands at the start of any of them to reach into it. Tells
+    // too whether a row of the rectangle lies below the text.
+    bool isGapColumnPlain(const QRect& rect, bool& belowText) const;
 
     // What the component does when the caret or the text has changed: brace matching, and the
     // caret's place for whoever listens to cursorPositionChanged.
