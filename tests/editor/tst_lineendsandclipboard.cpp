@@ -127,6 +127,20 @@ void TestLineEndsAndClipboard::dominantLineEnd_data()
     QTest::newRow("mostly LF") << QByteArray("a\nb\r\nc\nd\r") << int(Sci::SC_EOL_LF);
     QTest::newRow("a tie goes to LF") << QByteArray("a\r\nb\n") << int(Sci::SC_EOL_LF);
     QTest::newRow("CR LF against CR") << QByteArray("a\r\nb\r") << int(Sci::SC_EOL_CRLF);
+    QTest::newRow("LF after the last CR") << QByteArray("a\r\nb\nc\nd\n") << int(Sci::SC_EOL_LF);
+    QTest::newRow("LF at the end only") << QByteArray("a\r\nb\r\nc\n") << int(Sci::SC_EOL_CRLF);
+    QTest::newRow("CR after CR") << QByteArray("a\nb\rc\r\rd\r") << int(Sci::SC_EOL_CR);
+    QTest::newRow("a CR as the last byte") << QByteArray("a\r") << int(Sci::SC_EOL_CR);
+    QTest::newRow("CR before CR LF") << QByteArray("\r\r\n\r\n") << int(Sci::SC_EOL_CRLF);
+    QTest::newRow("NUL bytes") << QByteArray("a\0\r\nb\0\r\n", 9) << int(Sci::SC_EOL_CRLF);
+    const QByteArray lfLines = QByteArray("int a = 0;\n").repeated(5000);
+    const QByteArray crLfLines = QByteArray("int a = 0;\r\n").repeated(5000);
+    QTest::newRow("long LF text, one CR LF in it")
+        << lfLines + "x\r\n" + lfLines << int(Sci::SC_EOL_LF);
+    QTest::newRow("long CR LF text, one LF in it")
+        << crLfLines + "x\n" + crLfLines << int(Sci::SC_EOL_CRLF);
+    QTest::newRow("long text, CR LF by one line") << lfLines + crLfLines + "x\r\n"
+                                                  << int(Sci::SC_EOL_CRLF);
 }
 
 void TestLineEndsAndClipboard::dominantLineEnd()

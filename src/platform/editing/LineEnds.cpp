@@ -2,23 +2,36 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <cstring>
+
 using Sci = QsciScintillaBase;
 
 int AfxDominantEolMode(const char* pBytes, qsizetype nLength)
 {
+    // Every file that opens passes through here whole, so the line ends are found with the C
+    // library's byte search, which reads many bytes at a step, not with a loop over each byte.
     qsizetype lf = 0;
     qsizetype crLf = 0;
     qsizetype cr = 0;
-    for (qsizetype i = 0; i < nLength; ++i) {
-        if (pBytes[i] == '\n') {
+    const char* p = pBytes;
+    const char* const end = pBytes + nLength;
+    while (p < end) {
+        const auto* r = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+        // Without a CR every line ends with LF, whatever their number.
+        if (!r && p == pBytes)
+            return Sci::SC_EOL_LF;
+        const char* const stop = r ? r : end;
+        for (const char* q = p;
+             (q = static_cast<const char*>(std::memchr(q, '\n', size_t(stop - q)))); ++q)
             ++lf;
-        } else if (pBytes[i] == '\r') {
-            if (i + 1 < nLength && pBytes[i + 1] == '\n') {
-                ++crLf;
-                ++i;
-            } else {
-                ++cr;
-            }
+        if (!r)
+            break;
+        if (r + 1 < end && r[1] == '\n') {
+            ++crLf;
+            p = r + 2;
+        } else {
+            ++cr;
+            p = r + 1;
         }
     }
     if (crLf > lf && crLf >= cr)
