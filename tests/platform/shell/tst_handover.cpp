@@ -27,6 +27,14 @@ private slots:
 private:
     static QString program() { return QStringLiteral(ORVALIS_BIN_DIR "/orvalis"); }
     static QString channelName() { return CShellOpenChannel::ChannelName("orvalis"); }
+    // Whether an instance listens on the channel and takes a connection.
+    static bool instanceAnswers()
+    {
+        const int probe = rawConnect(channelName());
+        if (probe >= 0)
+            ::close(probe);
+        return probe >= 0;
+    }
 
     QTemporaryDir m_dir;
     QProcess m_launch;
@@ -99,14 +107,7 @@ void TestHandOver::launchWithNoneRunningStartsItself()
     m_launch.start(program(), {"/dde", "Hello.java"});
     QVERIFY(m_launch.waitForStarted());
     // It is up, and takes the requests of later launches.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            const int probe = rawConnect(channelName());
-            if (probe >= 0)
-                ::close(probe);
-            return probe >= 0;
-        }(),
-        20000);
+    QTRY_VERIFY_WITH_TIMEOUT(instanceAnswers(), 20000);
     QCOMPARE(m_launch.state(), QProcess::Running);
 }
 
@@ -121,14 +122,7 @@ void TestHandOver::launchTakesOverTheNameOfACrashedInstance()
     QVERIFY(rawConnect(channelName()) < 0);
     m_launch.start(program(), {"/dde", "Hello.java"});
     QVERIFY(m_launch.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            const int probe = rawConnect(channelName());
-            if (probe >= 0)
-                ::close(probe);
-            return probe >= 0;
-        }(),
-        20000);
+    QTRY_VERIFY_WITH_TIMEOUT(instanceAnswers(), 20000);
     QCOMPARE(m_launch.state(), QProcess::Running);
 }
 
