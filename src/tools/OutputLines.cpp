@@ -44,12 +44,9 @@ QString decoded(const char* data, const Measured& line)
 
 } // namespace
 
-QString COutputLines::Line(const char* data, qsizetype size, qsizetype* pHeld)
+QString COutputLines::Line(const char* data, qsizetype size)
 {
-    const Measured line = measure(data, size);
-    if (pHeld)
-        *pHeld = line.held();
-    return decoded(data, line);
+    return decoded(data, measure(data, size));
 }
 
 COutputLines::Bounded COutputLines::Split(const QByteArray& bytes)

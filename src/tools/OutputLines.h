@@ -22,8 +22,8 @@ public:
 
     static Bounded Split(const QByteArray& bytes);
     // One line as the pane keeps it: its bytes without the line feed, decoded, without a final
-    // CR, cut with the marker when too long. *pHeld: what it counts against kMaxBytes.
-    static QString Line(const char* data, qsizetype size, qsizetype* pHeld = nullptr);
+    // CR, cut with the marker when too long.
+    static QString Line(const char* data, qsizetype size);
     // The marker at the end of a cut line, for the count of bytes left out.
     static QString CutMarker(qsizetype nLeftOut);
 };
