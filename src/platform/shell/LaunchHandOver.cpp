@@ -1,5 +1,6 @@
 #include "platform/shell/LaunchHandOver.h"
 
+#include "platform/files/Utf8Sequence.h"
 #include "platform/shell/SocketIo.h"
 
 #include <cerrno>
@@ -64,30 +65,10 @@ constexpr size_t kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 // where the bytes are not UTF-8, and may drop a byte order mark: both are left to it.
 long nextCodePoint(const unsigned char*& text, const unsigned char* end)
 {
-    const unsigned char lead = *text++;
-    if (lead < 0x80)
-        return lead;
-    int more = 0;
-    long point = 0;
-    long least = 0;
-    if ((lead & 0xe0) == 0xc0) {
-        more = 1, point = lead & 0x1f, least = 0x80;
-    } else if ((lead & 0xf0) == 0xe0) {
-        more = 2, point = lead & 0x0f, least = 0x800;
-    } else if ((lead & 0xf8) == 0xf0) {
-        more = 3, point = lead & 0x07, least = 0x10000;
-    } else {
-        return -1;
-    }
-    for (; more > 0; --more) {
-        if (text == end || (*text & 0xc0) != 0x80)
-            return -1;
-        point = (point << 6) | (*text++ & 0x3f);
-    }
-    if (point < least || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff) ||
-        point == 0xfeff)
-        return -1;
-    return point;
+    char32_t code = 0;
+    const int length = AfxUtf8SequenceAt(reinterpret_cast<const char*>(text), end - text, code);
+    text += length > 0 ? length : 1;
+    return length > 0 && code != 0xfeff ? long(code) : -1;
 }
 
 bool isPlainUtf8(const char* text)
