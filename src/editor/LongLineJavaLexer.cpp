@@ -1,5 +1,7 @@
 #include "editor/LongLineJavaLexer.h"
 
+#include "platform/files/Utf8Sequence.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
@@ -18,23 +20,14 @@ int baseStyle(int style)
     return style & ~CLongLineJavaLexer::kTwinBit;
 }
 
-// The code point that starts at `at`, or -1 if its bytes are not UTF-8.
+// The code point that starts at `at`, or -1 where its bytes are not UTF-8 (each such byte is
+// a character of its own, as the control shows it).
 char32_t codePointAt(QByteArrayView bytes, qsizetype at, qsizetype* length)
 {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    const int n = lead < 0xC0 || lead >= 0xF8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    *length = 1;
-    if (n == 1 || at + n > bytes.size())
-        return lead < 0x80 ? lead : char32_t(-1);
-    char32_t code = lead & (0x7F >> n);
-    for (int i = 1; i < n; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[at + i]);
-        if ((next & 0xC0) != 0x80)
-            return char32_t(-1);
-        code = (code << 6) | (next & 0x3F);
-    }
-    *length = n;
-    return code;
+    char32_t code = 0;
+    const int n = AfxUtf8SequenceAt(bytes.data() + at, bytes.size() - at, code);
+    *length = n > 0 ? n : 1;
+    return n > 0 ? code : char32_t(-1);
 }
 
 // Marks drawn on the character before them, which must be measured and drawn with it.
