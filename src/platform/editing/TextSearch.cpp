@@ -29,19 +29,21 @@ const char* textPointer(const QsciScintilla* pEdit)
         pEdit->SendScintillaPtrResult(QsciScintilla::SCI_GETCHARACTERPOINTER));
 }
 
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+}
+
 // The component folds the case of ASCII letters only; a text with other letters is searched by
 // our own folding.
 bool needsOwnFolding(const QsciScintilla* pEdit, const QByteArray& bytes, bool bCase)
 {
-    return !bCase && pEdit->isUtf8() &&
-           std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) >= 0x80; });
+    return !bCase && pEdit->isUtf8() && !isAscii(bytes);
 }
 
-// The same result as the component's search, the match left as its target.
-Match foldedSearch(QsciScintilla* pEdit, long from, long to, const QByteArray& bytes)
+// A match found in the bytes is left as the component's target, as its own search leaves one.
+Match asTarget(QsciScintilla* pEdit, const Match& found)
 {
-    const long length = pEdit->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-    const Match found = AfxFoldedFind(textPointer(pEdit), length, from, to, bytes);
     if (found.found()) {
         pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, found.start);
         pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETEND, found.end);
@@ -49,9 +51,11 @@ Match foldedSearch(QsciScintilla* pEdit, long from, long to, const QByteArray& b
     return found;
 }
 
-bool isAscii(const QByteArray& bytes)
+// The same result as the component's search, the match left as its target.
+Match foldedSearch(QsciScintilla* pEdit, long from, long to, const QByteArray& bytes)
 {
-    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    const long length = pEdit->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    return asTarget(pEdit, AfxFoldedFind(textPointer(pEdit), length, from, to, bytes));
 }
 
 unsigned char foldedAscii(unsigned char c)
@@ -103,10 +107,8 @@ Match quickSearch(QsciScintilla* pEdit, long from, long to, const QByteArray& by
     if (at >= 0) {
         found.start = from + at;
         found.end = found.start + long(bytes.size());
-        pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, found.start);
-        pEdit->SendScintilla(QsciScintilla::SCI_SETTARGETEND, found.end);
     }
-    return found;
+    return asTarget(pEdit, found);
 }
 
 // A target whose start lies after its end is searched backwards.
