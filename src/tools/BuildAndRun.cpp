@@ -127,9 +127,10 @@ QStringList CBuildAndRun::AppletArguments(const Request& request, const QString&
                                           const QString& page)
 {
     // The user's own options come after ours, so theirs win (an -Xshare:off, say).
-    QStringList arguments = CViewerArchive::javaOptions(java, AppletViewerJar());
+    const QString jar = AppletViewerJar();
+    QStringList arguments = CViewerArchive::javaOptions(java, jar);
     arguments += CArgumentSplitter::Split(request.settings.m_strJvmOptions);
-    arguments << QStringLiteral("-jar") << AppletViewerJar() << page;
+    arguments << QStringLiteral("-jar") << jar << page;
     return arguments;
 }
 
