@@ -235,18 +235,17 @@ void XSession::key(const char* keysym, bool withControl)
     XFlush(m_dpy);
 }
 
-double XSession::keyToScreen(Window window, const char* keysym, double timeoutMs)
+double XSession::pressToDamage(const char* keysym, double timeoutMs,
+                               const std::function<bool(const XDamageNotifyEvent&)>& counts)
 {
-    const Damage damage = damageOf(window);
-    XDamageSubtract(m_dpy, damage, 0, 0);
-    drain();
     const KeyCode code = XKeysymToKeycode(m_dpy, XStringToKeysym(keysym));
     const double start = nowMs();
     XTestFakeKeyEvent(m_dpy, code, True, 0);
     XFlush(m_dpy);
     double shown = -1;
     waitFor(timeoutMs, [&](const XEvent& event) {
-        if (event.type != m_damageEvent + XDamageNotify)
+        if (event.type != m_damageEvent + XDamageNotify ||
+            !counts(reinterpret_cast<const XDamageNotifyEvent&>(event)))
             return false;
         shown = nowMs() - start;
         return true;
@@ -256,27 +255,23 @@ double XSession::keyToScreen(Window window, const char* keysym, double timeoutMs
     return shown;
 }
 
+double XSession::keyToScreen(Window window, const char* keysym, double timeoutMs)
+{
+    const Damage damage = damageOf(window);
+    XDamageSubtract(m_dpy, damage, 0, 0);
+    drain();
+    return pressToDamage(keysym, timeoutMs, [](const XDamageNotifyEvent&) { return true; });
+}
+
 double XSession::keyToScreenIn(Window window, const char* keysym, int top, int bottom,
                                double timeoutMs)
 {
     const Damage damage = XDamageCreate(m_dpy, window, XDamageReportRawRectangles);
     drain();
-    const KeyCode code = XKeysymToKeycode(m_dpy, XStringToKeysym(keysym));
-    const double start = nowMs();
-    XTestFakeKeyEvent(m_dpy, code, True, 0);
-    XFlush(m_dpy);
-    double shown = -1;
-    waitFor(timeoutMs, [&](const XEvent& event) {
-        if (event.type != m_damageEvent + XDamageNotify)
-            return false;
-        const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
-        if (notify.damage != damage || notify.area.y >= bottom ||
-            notify.area.y + notify.area.height <= top)
-            return false;
-        shown = nowMs() - start;
-        return true;
+    const double shown = pressToDamage(keysym, timeoutMs, [&](const XDamageNotifyEvent& notify) {
+        return notify.damage == damage && notify.area.y < bottom &&
+               notify.area.y + notify.area.height > top;
     });
-    XTestFakeKeyEvent(m_dpy, code, False, 0);
     XDamageDestroy(m_dpy, damage);
     XFlush(m_dpy);
     return shown;

@@ -46,6 +46,9 @@ public:
 
 private:
     bool waitFor(double timeoutMs, const std::function<bool(const XEvent&)>& done);
+    // Presses the key and waits for the first damage notice that counts; releases it then.
+    double pressToDamage(const char* keysym, double timeoutMs,
+                         const std::function<bool(const XDamageNotifyEvent&)>& counts);
     pid_t windowPid(Window window);
     std::string windowTitle(Window window);
     bool showsAtCentre(Window window, unsigned long rgb);
