@@ -2,6 +2,7 @@
 // only around each change; what it gives must always be what styling the text afresh gives.
 
 #include "LoneEditor.h"
+#include "common/TypeText.h"
 #include "editor/JavaQuickStyler.h"
 #include "editor/LongLineCount.h"
 
@@ -93,18 +94,6 @@ std::pair<QByteArray, QByteArray> keptAndFreshStyles(const Editor& e)
     QByteArray kept = stylesOf(e);
     e.send(Sci::SCI_COLOURISE, 0, -1);
     return {kept, stylesOf(e)};
-}
-
-// Types each character as a key of its own that carries it as text, as a keyboard layout
-// would for a character it has a key for.
-void typeKeys(QWidget* target, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &release);
-    }
 }
 
 // Lets the queued lexer choice happen and the control paint (and so style) what it shows.
@@ -330,7 +319,7 @@ void TestLongLines::restyleMatchesAFreshOne()
                 e.send(Sci::SCI_DELETERANGE, ulong(pos), arg.toLong());
             } else if (step[0] == 't') {
                 e.send(Sci::SCI_GOTOPOS, ulong(pos));
-                typeKeys(&e.edit(), QString::fromUtf8(arg));
+                typeText(&e.edit(), QString::fromUtf8(arg));
             } else {
                 e.edit().SendScintilla(Sci::SCI_INSERTTEXT, ulong(pos), arg.constData());
             }
@@ -393,7 +382,7 @@ void TestLongLines::typingAsTheComponentDoes()
     QCOMPARE(e.view->IsColouringLongLines(), lineLength > kLimit);
     const long at = long(text.size()) - caret;
     e.send(Sci::SCI_SETSEL, ulong(at - selected), at);
-    typeKeys(&e.edit(), keys);
+    typeText(&e.edit(), keys);
     settle(e);
     const QByteArray expected = text.left(at - selected) + typed + text.mid(at);
     QCOMPARE(e.bytes(), expected);
@@ -442,7 +431,7 @@ void TestLongLines::windowsOfOneDocumentStayInStep()
     QVERIFY(second->IsColouringLongLines());
     second->GetEditCtrl().SendScintilla(Sci::SCI_GOTOPOS, 5);
     const auto typeAndCompare = [&](QWidget* target, const QString& keys) {
-        typeKeys(target, keys);
+        typeText(target, keys);
         settle(e);
         settle(e);
         const auto [kept, fresh] = keptAndFreshStyles(e);
@@ -485,7 +474,7 @@ void TestLongLines::typingStepsAsideForOvertypeAndReadOnly()
     const long at = 100;
     e.send(Sci::SCI_GOTOPOS, ulong(at));
     e.send(readOnly ? Sci::SCI_SETREADONLY : Sci::SCI_SETOVERTYPE, 1);
-    typeKeys(&e.edit(), "z");
+    typeText(&e.edit(), "z");
     settle(e);
     const QByteArray expected = readOnly ? text : text.left(at) + typed + text.mid(at + 1);
     QCOMPARE(e.bytes(), expected);

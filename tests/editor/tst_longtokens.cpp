@@ -4,6 +4,7 @@
 // undone and saved, and where each character is drawn are those of the plain text.
 
 #include "LoneEditor.h"
+#include "common/TypeText.h"
 #include "editor/LongLineCount.h"
 #include "editor/LongLineJavaLexer.h"
 #include "platform/editing/TextSearch.h"
@@ -93,16 +94,6 @@ LongLine longLine(const QByteArray& kind)
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(target, Qt::Key(key), modifiers);
-}
-
-void typeText(QWidget* target, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &release);
-    }
 }
 
 int styleAt(const Editor& e, long pos)
