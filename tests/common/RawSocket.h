@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -130,3 +132,28 @@ private:
     std::atomic<bool> m_done = false;
     std::thread m_thread;
 };
+
+// What a test planted at a socket's name is as it was: the same entry with the same mode (or
+// still none), a planted file's bytes ("keep") kept, and the listener a link leads to never
+// reached (it must not block; it is closed here).
+inline void verifyNameLeftAlone(const QString& name, bool existed, const struct stat& before,
+                                bool plantedFile, int listener)
+{
+    const QByteArray path = QFile::encodeName(name);
+    struct stat after {};
+    QCOMPARE(::lstat(path.constData(), &after) == 0, existed);
+    if (existed) {
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+    }
+    if (plantedFile) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep"));
+    }
+    if (listener >= 0) {
+        QCOMPARE(::accept(listener, nullptr, nullptr), -1);
+        QCOMPARE(errno, EAGAIN);
+        ::close(listener);
+    }
+}

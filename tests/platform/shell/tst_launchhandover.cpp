@@ -380,22 +380,7 @@ void TestLaunchHandOver::noLiveSocketOfOursGetsNothing()
     const Argv argv({"orvalis-test-front", "/dde", "/srv/A.java"});
     QCOMPARE(CLaunchHandOver::Run(argv.Count(), argv.Data(), 500), Outcome::NotHanded);
 
-    struct stat after {};
-    QCOMPARE(::lstat(path.constData(), &after) == 0, existed);
-    if (existed) {
-        QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(after.st_mode, before.st_mode);
-    }
-    if (planted == QLatin1String("file")) {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("keep"));
-    }
-    if (listener >= 0) {
-        QCOMPARE(::accept(listener, nullptr, nullptr), -1);
-        QCOMPARE(errno, EAGAIN);
-        ::close(listener);
-    }
+    verifyNameLeftAlone(name, existed, before, planted == QLatin1String("file"), listener);
 }
 
 // The socket file is ours, but the process listening on it runs as another user: the launch

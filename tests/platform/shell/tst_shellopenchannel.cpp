@@ -699,21 +699,8 @@ void TestShellOpenChannel::whatElseIsAtTheNameIsLeftAlone()
     QVERIFY(!channel.Listen());
     QVERIFY(!sendFromOutside(name, {"[open(\"/a\")]"}));
 
-    struct stat after {};
-    QVERIFY(::lstat(path.constData(), &after) == 0);
-    QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(after.st_mode, before.st_mode);
-    if (planted == QLatin1String("file")) {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("keep"));
-    }
-    if (listener >= 0) {
-        // Neither the look for a live instance nor the launch went through the link.
-        QCOMPARE(::accept(listener, nullptr, nullptr), -1);
-        QCOMPARE(errno, EAGAIN);
-        ::close(listener);
-    }
+    // Neither the look for a live instance nor the launch went through a link.
+    verifyNameLeftAlone(name, true, before, planted == QLatin1String("file"), listener);
 }
 
 void TestShellOpenChannel::closingRemovesOnlyItsOwnSocket()
