@@ -15,6 +15,7 @@ class TestHandOver : public QObject {
 
 private slots:
     void launchHandsOverOrStartsTheInstance();
+    void preloadedLibraryStillComesFirst();
 };
 
 namespace {
@@ -74,6 +75,34 @@ void TestHandOver::launchHandsOverOrStartsTheInstance()
         instance->kill();
         instance->waitForFinished();
     }
+}
+
+// A library preloaded into the launch defines what it defines for the workbench and every library
+// under it too, as for any program: the front loads the workbench with the libraries' own lists
+// searched first only when nothing but the C library and the loader was there before it.
+void TestHandOver::preloadedLibraryStillComesFirst()
+{
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    const QString mark = runtime.filePath("preloaded-setlocale-called");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DISPLAY", ":75");
+    env.insert("LD_PRELOAD", ORVALIS_PRELOAD_MARK);
+    env.insert("ORVALIS_TEST_PRELOAD_MARK", mark);
+    // A sanitizer's runtime wants to be the first library; here the preloaded one is.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+
+    QProcess instance;
+    instance.setProcessEnvironment(env);
+    instance.start(QStringLiteral(ORVALIS_BIN_DIR "/orvalis"), {});
+    QVERIFY(instance.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!socketsIn(runtime.path()).isEmpty(), 30000);
+    QCOMPARE(instance.state(), QProcess::Running);
+    QVERIFY2(QFile::exists(mark), "Qt called the C library's setlocale past the preloaded one");
+    instance.kill();
+    instance.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestHandOver)
