@@ -41,7 +41,10 @@ const std::vector<QMenu*>& CFrameMenus::MenuPopups(UINT nIDResource)
 QMenu* CFrameMenus::buildPopup(const PopupRes& popup)
 {
     CMDIFrameWnd* frame = &m_frame;
-    auto* menu = new QMenu(QString::fromLatin1(popup.title), frame);
+    // Owned by the menu bar, as the bar's own menus are, rather than by the frame: each repaint of
+    // the text looks at every child of the frame that comes after the document area, and the
+    // popups of both menu sets would be ten more of them, each read from memory at every blink.
+    auto* menu = new QMenu(QString::fromLatin1(popup.title), frame->menuBar());
     for (const MenuItemRes& item : popup.items) {
         if (item.kind == MenuItemRes::Separator) {
             menu->addSeparator();
