@@ -3,6 +3,7 @@
 
 #include "Workbench.h"
 #include "common/ScriptedUi.h"
+#include "platform/resources/ResourceLoader.h"
 #include "settings/SettingsFile.h"
 
 #include <QAction>
@@ -54,6 +55,7 @@ private slots:
     void cleanup();
 
     void menuBarAndCaptionFollowTheActiveWindow();
+    void menusOpenedFromTheBarShowEveryItemOfTheirTable();
     void windowMenuListsEveryWindowAndActivatesOne();
     void windowKeysCloseAndMoveBetweenWindows();
     void arrangingCommandsNeedADocumentWindow();
@@ -109,6 +111,43 @@ void TestWindows::menuBarAndCaptionFollowTheActiveWindow()
     QCOMPARE(wb.frame()->GetActiveMenuResource(), IDR_MAINFRAME);
     QCOMPARE(menuTitles(wb.frame()), frameMenus);
     QCOMPARE(wb.frame()->windowTitle(), QStringLiteral("Orvalis"));
+}
+
+// The popups' items are made when they first open: opened from the bar, before anything else asked
+// for them, each shows its table's items in order, each inside the popup as it is drawn.
+void TestWindows::menusOpenedFromTheBarShowEveryItemOfTheirTable()
+{
+    Workbench wb;
+    for (const bool withDocument : {false, true}) {
+        if (withDocument)
+            wb.newDocument();
+        const MenuRes* table = AfxFindMenu(wb.frame()->GetActiveMenuResource());
+        QVERIFY(table);
+        QMenuBar* bar = wb.frame()->menuBar();
+        const QList<QAction*> titles = bar->actions();
+        QCOMPARE(size_t(titles.size()), table->popups.size());
+        for (size_t i = 0; i < table->popups.size(); ++i) {
+            QMenu* menu = titles[qsizetype(i)]->menu();
+            QVERIFY(menu);
+            bar->setActiveAction(titles[qsizetype(i)]);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QStringList expected;
+            for (const MenuItemRes& item : table->popups[i].items)
+                expected << (item.kind == MenuItemRes::Separator ? QStringLiteral("-")
+                                                                 : QString::fromLatin1(item.text));
+            QStringList shown;
+            for (QAction* action : menu->actions()) {
+                if (action->property("orvalisDynamic").isValid())
+                    continue;
+                shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                if (action->isVisible())
+                    QVERIFY2(menu->rect().contains(menu->actionGeometry(action)),
+                             qPrintable(action->text()));
+            }
+            QCOMPARE(shown, expected);
+            menu->hide();
+        }
+    }
 }
 
 void TestWindows::windowMenuListsEveryWindowAndActivatesOne()

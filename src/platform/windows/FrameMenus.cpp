@@ -28,6 +28,14 @@ CFrameMenus::CFrameMenus(CMDIFrameWnd& frame) : m_frame(frame) {}
 
 const std::vector<QMenu*>& CFrameMenus::MenuPopups(UINT nIDResource)
 {
+    const std::vector<QMenu*>& popups = popupsOf(nIDResource);
+    for (QMenu* popup : popups)
+        fillPopup(popup);
+    return popups;
+}
+
+const std::vector<QMenu*>& CFrameMenus::popupsOf(UINT nIDResource)
+{
     MenuSet& set = m_menuSets[nIDResource];
     if (set.popups.empty()) {
         if (const MenuRes* res = AfxFindMenu(nIDResource)) {
@@ -45,12 +53,32 @@ QMenu* CFrameMenus::buildPopup(const PopupRes& popup)
     // the text looks at every child of the frame that comes after the document area, and the
     // popups of both menu sets would be ten more of them, each read from memory at every blink.
     auto* menu = new QMenu(QString::fromLatin1(popup.title), frame->menuBar());
+    // The items are made when the popup first opens or is asked for: the bar shows only the
+    // titles, and the items were a third of what the menus cost before the window first showed
+    // and again before the first document had its title.
+    m_unfilled.emplace(menu, &popup);
+    QObject::connect(menu, &QMenu::aboutToShow, frame, [this, menu] {
+        UpdateMenu(menu);
+        m_frame.SetMessageText(QString());
+    });
+    frame->ShowPromptsOf(menu);
+    return menu;
+}
+
+void CFrameMenus::fillPopup(QMenu* pMenu)
+{
+    const auto unfilled = m_unfilled.find(pMenu);
+    if (unfilled == m_unfilled.end())
+        return;
+    const PopupRes& popup = *unfilled->second;
+    m_unfilled.erase(unfilled);
+    CMDIFrameWnd* frame = &m_frame;
     for (const MenuItemRes& item : popup.items) {
         if (item.kind == MenuItemRes::Separator) {
-            menu->addSeparator();
+            pMenu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(QString::fromLatin1(item.text));
+        QAction* action = pMenu->addAction(QString::fromLatin1(item.text));
         action->setProperty(kCommandProperty, item.id);
         action->setStatusTip(AfxCommandPrompt(item.id));
         if (item.kind == MenuItemRes::Greyed) {
@@ -61,12 +89,6 @@ QMenu* CFrameMenus::buildPopup(const PopupRes& popup)
         QObject::connect(action, &QAction::triggered, frame,
                          [frame, id] { frame->SendCommand(id); });
     }
-    QObject::connect(menu, &QMenu::aboutToShow, frame, [this, menu] {
-        UpdateMenu(menu);
-        m_frame.SetMessageText(QString());
-    });
-    frame->ShowPromptsOf(menu);
-    return menu;
 }
 
 void CFrameMenus::ActivateMenuSet(UINT nIDResource)
@@ -76,12 +98,13 @@ void CFrameMenus::ActivateMenuSet(UINT nIDResource)
         return;
     m_nActiveMenu = nIDResource;
     bar->clear();
-    for (QMenu* popup : MenuPopups(nIDResource))
+    for (QMenu* popup : popupsOf(nIDResource))
         bar->addMenu(popup);
 }
 
 void CFrameMenus::UpdateMenu(QMenu* pMenu)
 {
+    fillPopup(pMenu);
     fillRecentFiles(pMenu);
     fillWindowList(pMenu);
     for (QAction* action : pMenu->actions()) {
