@@ -221,10 +221,14 @@ double launchToTitle(XSession& x, const std::vector<std::string>& args, const st
     return shown;
 }
 
+// A launch takes some 30 ms, and from one to the next the bare window's varies by a fifth on a
+// shared machine, more than the goals leave: these figures take three times the rounds.
+constexpr int kLaunchRoundsPerRound = 3;
+
 void startupAndOpen(XSession& x, const Setup& s, const std::string& file)
 {
     std::vector<double> startO, startB, openO, openB, rssO, rssB;
-    for (int round = 0; round < s.rounds; ++round) {
+    for (int round = 0; round < s.rounds * kLaunchRoundsPerRound; ++round) {
         add(startO, launchToMap(x, {s.orvalis}));
         add(startB, launchToMap(x, {s.baseline}));
         double rss = 0;
