@@ -199,7 +199,7 @@ bool CCmdInterpreter::findProgram(const CCmdStatement& statement, QString* path,
         return false;
     }
     *path = java;
-    *arguments = CViewerArchive::javaOptions(java, m_appletViewerJar) +
+    *arguments = CViewerArchive::JavaOptions(java, m_appletViewerJar) +
                  QStringList{QStringLiteral("-jar"), m_appletViewerJar} + *arguments;
     return true;
 }

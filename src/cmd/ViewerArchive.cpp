@@ -28,18 +28,18 @@ bool matchesLine(const QString& line, const QString& part)
 
 } // namespace
 
-QString CViewerArchive::archiveOf(const QString& viewerJar)
+QString CViewerArchive::ArchiveOf(const QString& viewerJar)
 {
     const QString jar = QStringLiteral(".jar");
     const QString base = viewerJar.endsWith(jar) ? viewerJar.chopped(jar.size()) : viewerJar;
     return base + QStringLiteral(".jsa");
 }
 
-QStringList CViewerArchive::javaOptions(const QString& java, const QString& viewerJar)
+QStringList CViewerArchive::JavaOptions(const QString& java, const QString& viewerJar)
 {
-    const QString archive = archiveOf(viewerJar);
+    const QString archive = ArchiveOf(viewerJar);
     const QString home = QFileInfo(QFileInfo(java).absolutePath()).absolutePath();
-    if (!QFileInfo(archive).isFile() || !madeFor(home, stampOf(archive)))
+    if (!QFileInfo(archive).isFile() || !madeFor(home, StampOf(archive)))
         return {};
     return {QStringLiteral("-XX:SharedArchiveFile=") + archive};
 }

@@ -13,10 +13,10 @@ class CViewerArchive {
 public:
     // The options that hand the archive to java (HOME/bin/java) running the viewer jar; none
     // when there is no archive, or it was made by another JDK or another build of it.
-    static QStringList javaOptions(const QString& java, const QString& viewerJar);
+    static QStringList JavaOptions(const QString& java, const QString& viewerJar);
 
-    static QString archiveOf(const QString& viewerJar);
-    static QString stampOf(const QString& archive) { return archive + QStringLiteral(".jdk"); }
+    static QString ArchiveOf(const QString& viewerJar);
+    static QString StampOf(const QString& archive) { return archive + QStringLiteral(".jdk"); }
 
     // A stamp is two short lines; anything larger is not one of ours.
     static constexpr qint64 LargestStamp = 8192;

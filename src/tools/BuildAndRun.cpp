@@ -128,7 +128,7 @@ QStringList CBuildAndRun::AppletArguments(const Request& request, const QString&
 {
     // The user's own options come after ours, so theirs win (an -Xshare:off, say).
     const QString jar = AppletViewerJar();
-    QStringList arguments = CViewerArchive::javaOptions(java, jar);
+    QStringList arguments = CViewerArchive::JavaOptions(java, jar);
     arguments += CArgumentSplitter::Split(request.settings.m_strJvmOptions);
     arguments << QStringLiteral("-jar") << jar << page;
     return arguments;
