@@ -1,7 +1,7 @@
 #pragma once
 // Local socket ends for tests made from the system calls alone, so that they share no fault
-// with the program's own socket code: a blocking connect, a listener, and a sender thread that
-// writes while the test's event loop goes on serving.
+// with the program's own socket code: a blocking connect, a listener, a sender thread that
+// writes while the test's event loop goes on serving, and a listener of another user.
 
 #include <QByteArray>
 #include <QFile>
@@ -16,9 +16,11 @@
 #include <thread>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 inline sockaddr_un rawAddress(const QString& path)
@@ -157,3 +159,88 @@ inline void verifyNameLeftAlone(const QString& name, bool existed, const struct 
         ::close(listener);
     }
 }
+
+// A listener at a socket's name that runs as another user (root only), in a child process of its
+// own: the test learns when it listens and, once what it tests is over, how many bytes a
+// connection brought it (0 when none came). Bound while still root, the file is root's and only
+// the listener the other user's; otherwise the other user binds it and opens it to everyone.
+class ForeignListener {
+public:
+    enum class Bind { AsRoot, AsTheUser };
+
+    ForeignListener(const QString& name, uid_t user, Bind bind)
+    {
+        if (::pipe(m_ready) != 0 || ::pipe(m_go) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0)
+            serve(rawAddress(name), user, bind);
+        ::close(m_ready[1]);
+        ::close(m_go[0]);
+    }
+    ~ForeignListener()
+    {
+        if (m_pid > 0 && !m_reaped) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        ::close(m_ready[0]);
+        ::close(m_go[1]);
+    }
+    ForeignListener(const ForeignListener&) = delete;
+    ForeignListener& operator=(const ForeignListener&) = delete;
+
+    // Waits until it listens; false when it could not.
+    bool Listening()
+    {
+        char byte = 0;
+        return m_pid > 0 && ::read(m_ready[0], &byte, 1) == 1;
+    }
+    // Tells it the test is over: the bytes a connection brought, or -1 when none could be read.
+    qint64 BytesReceived()
+    {
+        const char over = 'o';
+        qint64 total = -1;
+        if (::write(m_go[1], &over, 1) != 1 ||
+            ::read(m_ready[0], &total, sizeof total) != ssize_t(sizeof total))
+            total = -1;
+        return total;
+    }
+    // Whether it ended of its own accord without a failed step.
+    bool EndedWell()
+    {
+        int status = 0;
+        m_reaped = ::waitpid(m_pid, &status, 0) == m_pid;
+        return m_reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    [[noreturn]] void serve(sockaddr_un address, uid_t user, Bind bind)
+    {
+        ::alarm(20);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        const auto bound = [&] {
+            return ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        };
+        const auto become = [user] { return ::setgid(user) == 0 && ::setuid(user) == 0; };
+        const bool listening =
+            fd >= 0 &&
+            (bind == Bind::AsRoot ? bound() && become()
+                                  : become() && bound() && ::chmod(address.sun_path, 0777) == 0) &&
+            ::listen(fd, 4) == 0;
+        char byte = 'r';
+        if (!listening || ::write(m_ready[1], &byte, 1) != 1 || ::read(m_go[0], &byte, 1) != 1)
+            ::_exit(1);
+        const int peer = ::accept(fd, nullptr, nullptr);
+        qint64 total = 0;
+        char buffer[4096];
+        for (ssize_t got; peer >= 0 && (got = ::read(peer, buffer, sizeof buffer)) > 0;)
+            total += got;
+        ::_exit(::write(m_ready[1], &total, sizeof total) == ssize_t(sizeof total) ? 0 : 1);
+    }
+
+    int m_ready[2] = {-1, -1};
+    int m_go[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_reaped = false;
+};

@@ -390,47 +390,17 @@ void TestLaunchHandOver::listenerOfAnotherUserGetsNothing()
     if (::geteuid() != 0)
         QSKIP("needs root: the other user's listener is made with setuid");
     const QString name = CShellOpenChannel::ChannelName("orvalis-test-front");
-    int ready[2];
-    int go[2];
-    QVERIFY(::pipe(ready) == 0 && ::pipe(go) == 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::alarm(20);
-        sockaddr_un address = rawAddress(name);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        // Bound while still root, so the file is ours; the listener is the other user.
-        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::setgid(4204) != 0 || ::setuid(4204) != 0 || ::listen(fd, 4) != 0)
-            ::_exit(1);
-        char byte = 'r';
-        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1)
-            ::_exit(1);
-        const int peer = ::accept(fd, nullptr, nullptr);
-        qint64 total = 0;
-        char buffer[4096];
-        for (ssize_t got; peer >= 0 && (got = ::read(peer, buffer, sizeof buffer)) > 0;)
-            total += got;
-        ::_exit(::write(ready[1], &total, sizeof total) == sizeof total ? 0 : 1);
-    }
-    ::close(ready[1]);
-    ::close(go[0]);
-    char byte = 0;
-    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    // Bound while still root, so the file is ours; the listener is the other user.
+    ForeignListener listener(name, 4204, ForeignListener::Bind::AsRoot);
+    QVERIFY(listener.Listening());
     struct stat st {};
     QVERIFY(::lstat(QFile::encodeName(name).constData(), &st) == 0);
     QCOMPARE(st.st_uid, ::geteuid());
 
     const Argv argv({"orvalis-test-front", "/dde", "/secret/Secret.java"});
     QCOMPARE(CLaunchHandOver::Run(argv.Count(), argv.Data(), 500), Outcome::NotHanded);
-    QCOMPARE(::write(go[1], &byte, 1), ssize_t(1));
-    qint64 total = -1;
-    QCOMPARE(::read(ready[0], &total, sizeof total), ssize_t(sizeof total));
-    QCOMPARE(total, qint64(0));
-    ::close(ready[0]);
-    ::close(go[1]);
-    int status = 0;
-    QCOMPARE(::waitpid(pid, &status, 0), pid);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(listener.BytesReceived(), qint64(0));
+    QVERIFY(listener.EndedWell());
 }
 
 QTEST_GUILESS_MAIN(TestLaunchHandOver)

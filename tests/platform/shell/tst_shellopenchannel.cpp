@@ -813,55 +813,17 @@ void TestShellOpenChannel::nameHeldByAnotherUserGetsNothing()
     QVERIFY(folder.startsWith(QFile::encodeName(temp.path())));
     QVERIFY(::mkdir(folder.constData(), 0755) == 0 && ::chown(folder.constData(), 4202, 4202) == 0);
 
-    int pipe[2];
-    int go[2];
-    QVERIFY(::pipe(pipe) == 0 && ::pipe(go) == 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // The squatter: reports that it listens, then, once the launch is over, how many bytes
-        // a connection brought, if one came at all.
-        ::alarm(20);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        qstrncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof(address.sun_path));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        if (::setgid(4202) != 0 || ::setuid(4202) != 0 ||
-            ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            ::chmod(address.sun_path, 0777) != 0 || ::listen(fd, 4) != 0)
-            ::_exit(1);
-        char ready = 'r';
-        if (::write(pipe[1], &ready, 1) != 1)
-            ::_exit(1);
-        char over = 0;
-        if (::read(go[0], &over, 1) != 1)
-            ::_exit(1);
-        const int peer = ::accept(fd, nullptr, nullptr);
-        qint64 total = 0;
-        char buffer[4096];
-        for (ssize_t got; peer >= 0 && (got = ::read(peer, buffer, sizeof buffer)) > 0;)
-            total += got;
-        ::_exit(::write(pipe[1], &total, sizeof total) == sizeof total ? 0 : 1);
-    }
-    ::close(pipe[1]);
-    ::close(go[0]);
-    char ready = 0;
-    QCOMPARE(::read(pipe[0], &ready, 1), ssize_t(1));
+    // The squatter: the other user binds the name, then listens and counts what comes.
+    ForeignListener squatter(name, 4202, ForeignListener::Bind::AsTheUser);
+    QVERIFY(squatter.Listening());
     if (fileMadeOurs)
         QVERIFY(::chown(QFile::encodeName(name).constData(), ::geteuid(), ::getegid()) == 0);
 
     CShellOpenChannel channel(name);
     QVERIFY(!channel.Listen());
     QVERIFY(!CShellOpenChannel::SendToRunningInstance(name, {"[open(\"/secret/Secret.java\")]"}));
-    const char over = 'o';
-    QCOMPARE(::write(go[1], &over, 1), ssize_t(1));
-    qint64 total = -1;
-    QCOMPARE(::read(pipe[0], &total, sizeof total), ssize_t(sizeof total));
-    QCOMPARE(total, qint64(0));
-    ::close(pipe[0]);
-    ::close(go[1]);
-    int status = 0;
-    QCOMPARE(::waitpid(pid, &status, 0), pid);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(squatter.BytesReceived(), qint64(0));
+    QVERIFY(squatter.EndedWell());
 }
 
 QTEST_GUILESS_MAIN(TestShellOpenChannel)
