@@ -198,11 +198,13 @@ void CEditCtrl::paintEvent(QPaintEvent* event)
     // but for that one column of the gap. A blink of the caret does it twice a second. Where the
     // column can only hold the gap's colour, the component is left to paint the text alone.
     const QRect rect = event->rect();
-    long textStart = SendScintilla(SCI_GETMARGINLEFT);
+    const long gap = SendScintilla(SCI_GETMARGINLEFT);
+    long textStart = gap;
     for (int margin = 0, count = margins(); margin < count; ++margin)
         textStart += marginWidth(margin);
     bool belowText = false;
-    if (rect.left() != textStart - 1 || rect.width() < 2 || !isGapColumnPlain(rect, belowText)) {
+    if (gap <= 0 || rect.left() != textStart - 1 || rect.width() < 2 ||
+        !isGapColumnPlain(rect, belowText)) {
         QsciScintilla::paintEvent(event);
         return;
     }
@@ -229,7 +231,7 @@ void CEditCtrl::paintEvent(QPaintEvent* event)
 bool CEditCtrl::isGapColumnPlain(const QRect& rect, bool& belowText) const
 {
     // Scrolled sideways, the gap shows part of the text.
-    if (SendScintilla(SCI_GETXOFFSET) != 0 || SendScintilla(SCI_GETMARGINLEFT) <= 0)
+    if (SendScintilla(SCI_GETXOFFSET) != 0)
         return false;
     const long height = SendScintilla(SCI_TEXTHEIGHT, 0UL);
     if (height <= 0)
