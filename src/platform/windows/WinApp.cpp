@@ -12,6 +12,7 @@
 #include "platform/resources/ResourceLoader.h"
 #include "platform/windows/ClipboardWatch.h"
 #include "platform/windows/EndSignals.h"
+#include "platform/windows/FontConfigAhead.h"
 #include "platform/windows/MDIFrameWnd.h"
 #include "res/resource.h"
 
@@ -125,8 +126,10 @@ int CWinApp::Run(int argc, char** argv)
     if (!QCoreApplication::instance() && HandOverBeforeStart(argc, argv))
         return 0;
     std::unique_ptr<QApplication> ownApp;
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
+        AfxReadFontConfigurationAhead();
         ownApp = std::make_unique<QApplication>(argc, argv);
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     m_arguments = QCoreApplication::arguments();
     if (!ownApp && HandOverAtStart())
