@@ -4,8 +4,8 @@
 # with "deb", also those that `make deb` needs to make and check the package.
 set -e
 PACKAGES="cmake make g++ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev libx11-dev
-libfontconfig-dev openjdk-17-jdk fonts-dejavu-core xvfb xauth xdotool xterm appstream desktop-file-utils
-gtk-update-icon-cache weston qt6-wayland"
+libfontconfig-dev openjdk-17-jdk fonts-dejavu-core xvfb xauth xdotool xterm appstream
+desktop-file-utils gtk-update-icon-cache weston qt6-wayland"
 # `install-deps.sh bench`: also what the benchmarks need.
 if [ "$1" = "bench" ]; then
     PACKAGES="$PACKAGES libx11-dev libxcb1-dev libxtst-dev libxdamage-dev libxfixes-dev"
