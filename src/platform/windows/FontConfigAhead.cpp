@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 namespace {
 
@@ -37,8 +38,16 @@ void AfxReadFontConfigurationAhead()
     // Not joined: the reading is bounded by the configuration, as it is for Qt, and a process
     // that ends sooner ends it. Without a thread Qt reads the configuration itself.
     ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    // The thread blocks every signal: the process's signals are handled on the threads that
+    // expect them, and none breaks off a read of the configuration halfway.
+    sigset_t all;
+    sigset_t before;
+    ::sigfillset(&all);
+    const bool masked = ::pthread_sigmask(SIG_SETMASK, &all, &before) == 0;
     pthread_t thread;
     ::pthread_create(&thread, &attributes, readConfiguration, nullptr);
+    if (masked)
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ::pthread_attr_destroy(&attributes);
 #endif
 }
